@@ -1,0 +1,2 @@
+// The game's entry point (the test card until the shell lands).
+int main() { return 0; }

@@ -1,0 +1,101 @@
+// The rasterizer: our own device in place of the Direct3D 7 device. It draws pre-transformed,
+// lit quads as 4-vertex triangle strips into a target surface (the 640x480 back buffer), with
+// render states that persist between calls exactly as a device's do.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace plat {
+
+// Transformed-and-lit vertex: screen x, y, depth, reciprocal w, diffuse and specular ARGB, u, v.
+struct TLVertex {
+  float sx = 0, sy = 0, sz = 0, rhw = 1;
+  uint32_t diffuse = 0xFFFFFFFF, specular = 0;
+  float tu = 0, tv = 0;
+};
+
+// State numbers as the game's drawing routines set them.
+enum RenderStateType : int {
+  RS_SRCBLEND = 19,
+  RS_DESTBLEND = 20,
+  RS_ALPHABLENDENABLE = 27,
+  RS_COLORKEYENABLE = 41,
+  RS_TEXTUREFACTOR = 60,
+  RS_COLORKEYBLENDENABLE = 144,
+};
+enum BlendValue : int { BLEND_ZERO = 1, BLEND_ONE = 2, BLEND_SRCALPHA = 5, BLEND_INVSRCALPHA = 6 };
+enum TextureStageStateType : int {
+  TSS_COLOROP = 1,
+  TSS_COLORARG1 = 2,
+  TSS_COLORARG2 = 3,
+  TSS_ALPHAOP = 4,
+  TSS_ALPHAARG1 = 5,
+  TSS_ALPHAARG2 = 6,
+  TSS_ADDRESS = 12,
+  TSS_MAGFILTER = 16,
+  TSS_MINFILTER = 17,
+  TSS_MIPFILTER = 18,
+};
+enum TextureArg : int { TA_DIFFUSE = 0, TA_CURRENT = 1, TA_TEXTURE = 2, TA_TFACTOR = 3 };
+enum FilterValue : int { FILTER_NONE = 0, FILTER_POINT = 1, FILTER_LINEAR = 2, MIPFILTER_LINEAR = 3 };
+enum PrimitiveType : int { PT_TRIANGLESTRIP = 5 };
+constexpr int kFvfTLVertex = 452;
+
+// ARGB packed from four floats 0..1 (clamped; rounded to nearest), as the root object packs it.
+uint32_t PackColor(float r, float g, float b, float a);
+
+// What one draw call saw (for tests: switch the recorder on, draw, inspect).
+struct DrawRecord {
+  TLVertex v[4];
+  const Surface* texture;
+  bool alphaBlend, colorKey, additive, linear;
+  int srcBlend, destBlend, alphaArg1;
+  uint32_t textureFactor;
+};
+
+class Device {
+ public:
+  explicit Device(Surface* target);
+  void SetTarget(Surface* target);
+  Surface* Target() const { return target_; }
+
+  // Begin and end scene nest; drawing outside a scene still draws (the game never does it).
+  void BeginScene();
+  void EndScene();
+  int SceneDepth() const { return sceneDepth_; }
+
+  void SetRenderState(int state, uint32_t value);
+  uint32_t GetRenderState(int state) const;
+  void SetTextureStageState(int stage, int state, uint32_t value);
+  uint32_t GetTextureStageState(int stage, int state) const;
+  void SetTexture(int stage, const Surface* texture);
+  const Surface* GetTexture(int stage) const;
+
+  // Draws a 4-vertex triangle strip (triangles 0-1-2 and 1-2-3). Other counts draw count-2
+  // strip triangles. Degenerate, self-intersecting, huge and non-finite quads never crash; a
+  // triangle with a non-finite corner draws nothing.
+  void DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices, int count, int flags = 0);
+
+  // The draw-call recorder.
+  void Record(bool on) { recording_ = on; if (on) records_.clear(); }
+  const std::vector<DrawRecord>& Records() const { return records_; }
+
+  // Back to the device defaults (no texture, blending off, point filter, ...).
+  void ResetStates();
+
+ private:
+  Surface* target_;
+  int sceneDepth_ = 0;
+  uint32_t rs_[256] = {};
+  uint32_t tss_[32] = {};
+  const Surface* texture_ = nullptr;
+  bool recording_ = false;
+  std::vector<DrawRecord> records_;
+};
+
+// The one device, on the back buffer (created by the display).
+Device& D3D();
+
+}  // namespace plat

@@ -1,0 +1,68 @@
+#include "platform/rt.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace plat {
+namespace {
+// PCG32 (O'Neill): small, fast and statistically sound; 24 bits make the float exact.
+struct Pcg32 {
+  uint64_t state = 0x853c49e6748fea9bULL;
+  uint64_t inc = 0xda3e39cb94b95bdbULL;
+  uint32_t Next() {
+    uint64_t old = state;
+    state = old * 6364136223846793005ULL + inc;
+    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    uint32_t rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+  }
+  void Seed(uint64_t s) {
+    state = 0;
+    inc = (0xda3e39cb94b95bdbULL << 1u) | 1u;
+    Next();
+    state += s;
+    Next();
+  }
+};
+Pcg32 g_rng;
+uint64_t g_draws = 0;
+bool g_seeded_once = false;
+}  // namespace
+
+float Rnd() {
+  if (!g_seeded_once) Randomize();
+  ++g_draws;
+  return static_cast<float>(g_rng.Next() >> 8) * (1.0f / 16777216.0f);
+}
+
+void SeedRnd(uint64_t seed) {
+  g_rng.Seed(seed);
+  g_draws = 0;
+  g_seeded_once = true;
+}
+
+void Randomize() {
+  std::string s = Env("DREDMOOR_SEED");
+  if (!s.empty()) {
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    SeedRnd(static_cast<uint64_t>(v));
+    return;
+  }
+  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  SeedRnd(static_cast<uint64_t>(now));
+}
+
+uint64_t RndDraws() { return g_draws; }
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+bool EnvFlag(const char* name) {
+  std::string v = Env(name);
+  return !v.empty() && v != "0";
+}
+
+}  // namespace plat

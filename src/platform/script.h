@@ -1,0 +1,22 @@
+// The script harness: DREDMOOR_SCRIPT=<file> feeds the real program a list of timed events.
+//   at N key VK | at N down VK | at N up VK | at N type TEXT | at N move X Y | at N click X Y
+//   at N shot FILE.png | at N quit | at N dump NAME [ARGS]     (# starts a comment)
+// Frame N is the N-th presented frame since start; every Flip counts.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Loads the script named by DREDMOOR_SCRIPT (done by OpenWindow). Returns false with a reason.
+bool LoadScript(const std::string& path, std::string* error = nullptr);
+bool ScriptActive();
+// Called by Flip after presenting frame `frame`: queues that frame's events and takes its shots.
+void ScriptOnFrame(unsigned long long frame);
+
+// Extra verbs: the game registers named dumps of its state ("at N dump terminal out.txt").
+using ScriptVerb = std::function<void(const std::vector<std::string>& args)>;
+void RegisterScriptVerb(const std::string& name, ScriptVerb fn);
+
+}  // namespace plat

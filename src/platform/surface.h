@@ -1,0 +1,62 @@
+// Surfaces and textures (in place of DirectDraw 7 surfaces), and the blits between them.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Right and bottom exclusive; 32-bit like the game's rectangles.
+struct Rect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Pixels are 0x00RRGGBB at 8 bits a channel (at least the 16-bit precision of the original's
+// display). The black source colour key has the 16-bit display's meaning: a pixel is keyed when
+// its RGB565 value is 0, that is r < 8, g < 4 and b < 8.
+constexpr bool IsKeyed(uint32_t rgb) {
+  return ((rgb >> 16) & 0xFF) < 8 && ((rgb >> 8) & 0xFF) < 4 && (rgb & 0xFF) < 8;
+}
+constexpr uint32_t Rgb(int r, int g, int b) {
+  return (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
+         static_cast<uint32_t>(b & 255);
+}
+
+// A plain surface or a texture (textures are the game's 256x256 sheets; both can be blit
+// sources and targets, and both can be drawn with by the device).
+class Surface {
+ public:
+  Surface(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Whether the black colour key is set on this surface (the sheets carry it; some do not).
+  bool ColorKeyed() const { return keyed_; }
+  void SetColorKeyed(bool keyed) { keyed_ = keyed; }
+  // Bounds-checked pixel access: outside the surface reads 0 and writes nothing.
+  uint32_t GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, uint32_t rgb);
+  // Row-major 0x00RRGGBB pixels, Width() * Height() of them.
+  const uint32_t* Pixels() const { return pixels_.data(); }
+  uint32_t* MutablePixels() { return pixels_.data(); }
+
+ private:
+  int width_, height_;
+  bool keyed_ = false;
+  std::vector<uint32_t> pixels_;
+};
+
+// A blank (black) surface. Sizes are clamped to 1..4096.
+std::unique_ptr<Surface> CreateSurface(int width, int height, bool colorKeyed = false);
+// A surface from a BMP file (any depth SDL reads). Returns null and says why in *error.
+std::unique_ptr<Surface> LoadBmp(const std::string& path, bool colorKeyed, std::string* error = nullptr);
+
+// BltFast: copies srcRect of src to (x, y) of dst, keyed texels skipped when useKey is set and
+// src is colour keyed. Validates and clips: an empty, inverted or off-surface rectangle draws
+// nothing; never reads or writes outside either surface. Returns false when nothing was drawn
+// because the rectangle was rejected (a device would report an error there).
+bool BltFast(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect, bool useKey);
+// Fills a rectangle (all of dst when rect is null), clipped.
+void ColorFill(Surface& dst, const Rect* rect, uint32_t rgb);
+
+}  // namespace plat

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "platform/rt.h"
+
+using namespace plat;
+
+TEST(Numbers, NearRoundsHalvesToEven) {
+  struct { double in; int out; } cases[] = {
+      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}};
+  for (auto c : cases) EXPECT_EQ(Near(c.in), c.out) << c.in;
+}
+
+TEST(Numbers, FloorDivModAndSaturation) {
+  EXPECT_EQ(Floor(-0.5), -1);
+  EXPECT_EQ(Floor(1.99), 1);
+  EXPECT_EQ(IDiv(-7, 2), -3);
+  EXPECT_EQ(IDiv(7, -2), -3);
+  EXPECT_EQ(IDiv(5, 0), 0);
+  EXPECT_EQ(Mod(-7, 3), -1);
+  EXPECT_EQ(Mod(7, -3), 1);
+  EXPECT_EQ(S16(70000), 32767);
+  EXPECT_EQ(S16(-70000), -32768);
+  EXPECT_EQ(N16(32767.6), 32767);
+  EXPECT_EQ(Near(std::nan("")), 0);
+}
+
+TEST(Random, SeededSequenceRepeatsAndCountsDraws) {
+  SeedRnd(42);
+  float a[5];
+  for (float& v : a) v = Rnd();
+  EXPECT_EQ(RndDraws(), 5u);
+  SeedRnd(42);
+  for (float v : a) EXPECT_EQ(Rnd(), v);
+  SeedRnd(43);
+  EXPECT_NE(Rnd(), a[0]);
+  for (int i = 0; i < 100000; ++i) {
+    float v = Rnd();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LT(v, 1.0f);
+  }
+}
