@@ -1,11 +1,17 @@
-// Hooks between the platform's own parts (not for game code).
+// Hooks between the platform's own parts (not for game code). The display owns the frame; the
+// window and the script harness plug into it, so neither side links against the other's
+// internals.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace plat::detail {
 
 // Shows a finished 640x480 frame (already through the gamma ramp) in the window, scaled to fit.
-// Does nothing when no window is open.
-void PresentToWindow(const uint32_t* pixels);
+// Installed by OpenWindow; without a window nothing is shown.
+void SetPresenter(std::function<void(const uint32_t* pixels)> presenter);
+// Called by Flip after each presented frame with the frame's number (1 for the first).
+// Installed by the script harness.
+void SetFrameHook(std::function<void(unsigned long long frame)> hook);
 
 }  // namespace plat::detail
