@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace plat::detail {
 
@@ -13,5 +14,9 @@ void SetPresenter(std::function<void(const uint32_t* pixels)> presenter);
 // Called by Flip after each presented frame with the frame's number (1 for the first).
 // Installed by the script harness.
 void SetFrameHook(std::function<void(unsigned long long frame)> hook);
+
+// Called by WriteFileAtomic after the temporary file is written and synced, before it replaces
+// the target. Returning false stands for a crash at that moment (tests of the atomic save).
+void SetBeforeReplaceHook(std::function<bool(const std::string& tempPath)> hook);
 
 }  // namespace plat::detail

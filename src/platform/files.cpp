@@ -1,0 +1,231 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/internal.h"
+
+namespace plat {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& ProgramDirStore() {
+  static std::string dir = [] {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::string(".");
+    return exe.parent_path().string();
+  }();
+  return dir;
+}
+
+std::function<bool(const std::string&)> g_before_rename;
+
+int LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// Case-insensitive order, with the exact bytes as tie-break so the order is total.
+bool LessNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int ca = LowerAscii(static_cast<unsigned char>(a[i]));
+    int cb = LowerAscii(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The entry of `dir` whose name matches `name` ignoring case; the first in name order when
+// several do, so the choice does not depend on the directory's internal order.
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return "";
+  std::string best;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (EqualNoCase(n, name) && (best.empty() || n < best)) best = n;
+  }
+  ::closedir(d);
+  return best;
+}
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+}  // namespace
+
+const std::string& ProgramDir() { return ProgramDirStore(); }
+void SetProgramDir(const std::string& dir) { ProgramDirStore() = dir; }
+
+std::string ResolvePath(const std::string& gamePath) {
+  // Split into components; the game's paths are relative to the program folder whether or not
+  // they start with a separator.
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : gamePath) {
+    if (c == '\\' || c == '/') {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      if (c == '\0') return "";
+      cur += c;
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  std::vector<std::string> clean;
+  for (auto& p : parts) {
+    if (p == ".") continue;
+    if (p == "..") return "";  // never outside the program folder
+    clean.push_back(p);
+  }
+
+  std::string path = ProgramDir();
+  bool found = true;  // whether every component so far exists
+  for (const auto& p : clean) {
+    std::string next = path + "/" + p;
+    if (found && !Exists(next)) {
+      std::string alt = FindNoCase(path, p);
+      if (!alt.empty()) {
+        next = path + "/" + alt;
+      } else {
+        found = false;
+      }
+    }
+    path = next;
+  }
+  return path;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  fs::path target(path);
+  std::string dir = target.parent_path().string();
+  if (dir.empty()) dir = ".";
+  std::string base = target.filename().string();
+  if (base.empty()) return fail(path + ": not a file name");
+
+  // A dotfile in the same folder (so the rename cannot cross file systems, and listings skip it).
+  std::string tmpl = dir + "/." + base + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return fail(Errno(path));
+  std::string tmp(name.data());
+
+  // Keep the permissions of the file being replaced (mkstemp makes it 0600).
+  struct stat st;
+  mode_t mode = 0644;
+  if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  ::fchmod(fd, mode);
+
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string why = Errno(path);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return fail(why);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    std::string why = Errno(path);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail(why);
+  }
+  if (::close(fd) != 0) {
+    std::string why = Errno(path);
+    ::unlink(tmp.c_str());
+    return fail(why);
+  }
+  // The test hook stands for a crash here: the temporary file stays, the old file is untouched.
+  if (g_before_rename && !g_before_rename(tmp)) return fail(path + ": interrupted before replace");
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string why = Errno(path);
+    ::unlink(tmp.c_str());
+    return fail(why);
+  }
+  // Make the rename itself durable.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool MakeDirs(const std::string& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return fs::is_directory(dir, ec);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+std::vector<std::string> ListDir(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n.empty() || n[0] == '.') continue;
+    struct stat st;
+    if (::stat((dir + "/" + n).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    names.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end(), LessNoCase);
+  return names;
+}
+
+namespace detail {
+void SetBeforeReplaceHook(std::function<bool(const std::string& tempPath)> hook) { g_before_rename = std::move(hook); }
+}  // namespace detail
+
+}  // namespace plat

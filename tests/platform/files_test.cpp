@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "platform/internal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch program folder: gfx/, sfx/ and missions/ with mixed-case names like the game's.
+struct ProgramFolder : ::testing::Test {
+  std::string root, saved;
+  void SetUp() override {
+    saved = plat::ProgramDir();
+    root = (fs::temp_directory_path() / ("dm_files_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+               .string();
+    fs::remove_all(root);
+    fs::create_directories(root + "/gfx");
+    fs::create_directories(root + "/Sfx");
+    fs::create_directories(root + "/missions");
+    Put("gfx/fx.bmp", "fx");
+    Put("Sfx/shot.wav", "shot");
+    Put("missions/nuxrg00.dmm", "mission");
+    plat::SetProgramDir(root);
+  }
+  void TearDown() override {
+    plat::detail::SetBeforeReplaceHook(nullptr);
+    plat::SetProgramDir(saved);
+    fs::remove_all(root);
+  }
+  void Put(const std::string& rel, const std::string& text) { std::ofstream(root + "/" + rel, std::ios::binary) << text; }
+};
+
+TEST_F(ProgramFolder, ResolvesGamePathsIgnoringCaseWhereTheExactNameMisses) {
+  struct Case {
+    const char* game;
+    const char* expect;  // relative to the program folder; nullptr: refused
+  } cases[] = {
+      {"\\gfx\\fx.bmp", "gfx/fx.bmp"},
+      {"gfx/fx.bmp", "gfx/fx.bmp"},
+      {"\\GFX\\FX.BMP", "gfx/fx.bmp"},
+      {"\\sfx\\Shot.Wav", "Sfx/shot.wav"},
+      {"\\missions\\NUXRG00.DMM", "missions/nuxrg00.dmm"},
+      {"\\missions\\NUXRG00.dmm", "missions/nuxrg00.dmm"},
+      {"\\saves\\KESTAV0.DMS", "saves/KESTAV0.DMS"},     // missing: as written
+      {"\\gfx\\New\\Pic.bmp", "gfx/New/Pic.bmp"},       // missing below an existing folder
+      {"\\.\\gfx\\\\fx.bmp", "gfx/fx.bmp"},
+      {"\\..\\etc\\passwd", nullptr},
+      {"gfx\\..\\..\\x", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string got = plat::ResolvePath(c.game);
+    if (c.expect) {
+      EXPECT_EQ(got, root + "/" + c.expect) << c.game;
+    } else {
+      EXPECT_EQ(got, "") << c.game;
+    }
+  }
+  EXPECT_EQ(plat::ReadFile(plat::ResolvePath("\\MISSIONS\\NuxRg00.DMM")).value_or(""), "mission");
+}
+
+TEST_F(ProgramFolder, ExactNameWinsOverACaseVariant) {
+  Put("gfx/FX.bmp", "upper");
+  EXPECT_EQ(plat::ResolvePath("\\gfx\\FX.bmp"), root + "/gfx/FX.bmp");
+  EXPECT_EQ(plat::ResolvePath("\\gfx\\fx.bmp"), root + "/gfx/fx.bmp");
+}
+
+TEST_F(ProgramFolder, AtomicSaveReplacesAndKeepsTheOldFileWhenInterrupted) {
+  std::string path = root + "/missions/KESTAV0.DMS";
+  std::string error;
+  ASSERT_TRUE(plat::WriteFileAtomic(path, "old\r\n", &error)) << error;
+  EXPECT_EQ(plat::ReadFile(path).value_or(""), "old\r\n");
+
+  // A crash after the new data is on disk but before it replaces the old file.
+  std::string temp;
+  plat::detail::SetBeforeReplaceHook([&](const std::string& t) {
+    temp = t;
+    return false;
+  });
+  EXPECT_FALSE(plat::WriteFileAtomic(path, std::string(100000, 'n'), &error));
+  EXPECT_EQ(plat::ReadFile(path).value_or(""), "old\r\n");
+  EXPECT_EQ(plat::ReadFile(temp).value_or("").size(), 100000u);  // left behind, as a crash would
+  // The leftover never shows in a listing.
+  EXPECT_EQ(plat::ListDir(root + "/missions"), (std::vector<std::string>{"KESTAV0.DMS", "nuxrg00.dmm"}));
+
+  plat::detail::SetBeforeReplaceHook(nullptr);
+  ASSERT_TRUE(plat::WriteFileAtomic(path, "new", &error)) << error;
+  EXPECT_EQ(plat::ReadFile(path).value_or(""), "new");
+}
+
+TEST_F(ProgramFolder, SaveIntoAMissingOrReadOnlyFolderFailsWithAReason) {
+  std::string error;
+  EXPECT_FALSE(plat::WriteFileAtomic(root + "/nowhere/x.dat", "x", &error));
+  EXPECT_NE(error.find("x.dat"), std::string::npos) << error;
+  if (::geteuid() != 0) {  // root writes anywhere
+    fs::permissions(root + "/gfx", fs::perms::owner_read | fs::perms::owner_exec);
+    error.clear();
+    EXPECT_FALSE(plat::WriteFileAtomic(root + "/gfx/fx.bmp", "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(plat::ReadFile(root + "/gfx/fx.bmp").value_or(""), "fx");
+    fs::permissions(root + "/gfx", fs::perms::owner_all);
+  }
+}
+
+TEST_F(ProgramFolder, ListingIsCaseInsensitiveWithoutDotfilesOrFolders) {
+  fs::create_directories(root + "/data/sub");
+  for (const char* n : {"b.vkl", "A.vkl", "c.VKL", ".hidden", "a2.vkl"}) Put(std::string("data/") + n, "x");
+  EXPECT_EQ(plat::ListDir(root + "/data"), (std::vector<std::string>{"A.vkl", "a2.vkl", "b.vkl", "c.VKL"}));
+  EXPECT_TRUE(plat::ListDir(root + "/none").empty());
+}
+
+TEST_F(ProgramFolder, ReadMakeAndRemove) {
+  EXPECT_FALSE(plat::ReadFile(root + "/gfx/none.bmp").has_value());
+  EXPECT_FALSE(plat::ReadFile(root + "/gfx").has_value());
+  EXPECT_TRUE(plat::MakeDirs(root + "/saves/deep/er"));
+  EXPECT_TRUE(plat::MakeDirs(root + "/saves/deep/er"));
+  EXPECT_TRUE(plat::FileExists(root + "/gfx/fx.bmp"));
+  EXPECT_TRUE(plat::RemoveFile(root + "/gfx/fx.bmp"));
+  EXPECT_FALSE(plat::FileExists(root + "/gfx/fx.bmp"));
+  EXPECT_FALSE(plat::RemoveFile(root + "/gfx/fx.bmp"));
+}
+
+}  // namespace
