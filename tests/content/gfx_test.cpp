@@ -1,0 +1,194 @@
+// The generated pictures: every bitmap the game opens exists with its exact name, size and
+// format, keyed sheets keep their opaque pixels out of the 16-bit key, and the shared sheets'
+// region tables hold together and are drawn where they are read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../content/gfx/atlas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGfx = std::string(DM_DIST_DIR) + "/gfx";
+
+struct Expected {
+  int w, h;
+  bool keyed;
+};
+
+// The loaders' own list: file, size, colour key.
+std::map<std::string, Expected> ExpectedFiles() {
+  std::map<std::string, Expected> m;
+  auto add = [&](const std::string& f, int w, int h, bool k) { m[f] = {w, h, k}; };
+  auto series = [&](const std::string& p, int n, int w, int h, bool k) {
+    for (int i = 0; i < n; ++i) add(p + std::to_string(i) + ".bmp", w, h, k);
+  };
+  add("back.bmp", 640, 480, false);
+  add("text.bmp", 256, 256, true);
+  add("fx.bmp", 256, 256, true);
+  add("sprite.bmp", 256, 256, true);
+  add("blah.bmp", 640, 480, true);
+  add("chopper.bmp", 256, 256, true);
+  add("truck.bmp", 256, 256, true);
+  add("med.bmp", 256, 256, true);
+  add("map.bmp", 256, 256, false);
+  add("pickups.bmp", 256, 256, true);
+  add("bike.bmp", 512, 384, true);
+  add("carl.bmp", 384, 480, true);
+  add("cbody.bmp", 256, 256, true);
+  add("banshee.bmp", 256, 256, true);
+  series("dog", 2, 256, 256, true);
+  series("zlegs", 4, 256, 256, true);
+  series("ztorso", 7, 256, 256, true);
+  series("zheads", 2, 256, 256, true);
+  series("guns", 5, 256, 256, true);
+  series("heads", 3, 256, 256, true);
+  series("legs", 9, 256, 256, true);
+  series("torso", 28, 256, 256, true);
+  series("haccs", 11, 256, 256, true);
+  for (int k : {0, 1, 2, 4, 5, 6, 7}) {
+    add("blegs" + std::to_string(k) + ".bmp", 384, 384, true);
+    add("btorso" + std::to_string(k) + ".bmp", 384, 384, true);
+  }
+  // Scene sets: what each style's loader opens after its substitutions.
+  series("scene", 10, 256, 256, true);
+  series("floor", 5, 256, 256, false);
+  series("wall", 6, 256, 256, false);
+  add("doors.bmp", 256, 256, false);
+  series("zscene", 9, 256, 256, true);
+  series("cscene", 8, 256, 256, true);
+  series("xscene", 9, 256, 256, true);
+  add("mscene8.bmp", 256, 256, true);
+  for (std::string p : {"z", "c", "x", "m"}) {
+    add(p + "doors.bmp", 256, 256, false);
+    series(p + "floor", 4, 256, 256, false);
+  }
+  series("zwall", 5, 256, 256, false);
+  series("cwall", 6, 256, 256, false);
+  series("xwall", 6, 256, 256, false);
+  series("mwall", 5, 256, 256, false);
+  add("news.bmp", 256, 256, true);
+  add("intro1.bmp", 256, 256, false);
+  add("intro2.bmp", 256, 256, false);
+  return m;
+}
+
+struct Bmp {
+  int w = 0, h = 0, bits = 0, compression = -1;
+  std::vector<uint32_t> px;  // 0xRRGGBB, top row first
+};
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t o) {
+  return b[o] | (b[o + 1] << 8) | (b[o + 2] << 16) | (static_cast<uint32_t>(b[o + 3]) << 24);
+}
+
+bool ReadBmp(const std::string& path, Bmp* out, std::string* err) {
+  std::ifstream f(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
+    *err = "not a BMP";
+    return false;
+  }
+  uint32_t off = U32(b, 10);
+  out->w = static_cast<int32_t>(U32(b, 18));
+  int32_t h = static_cast<int32_t>(U32(b, 22));
+  out->h = h < 0 ? -h : h;
+  out->bits = b[28] | (b[29] << 8);
+  out->compression = static_cast<int>(U32(b, 30));
+  if (out->bits != 24 || out->w <= 0 || out->h <= 0) return true;
+  size_t stride = (static_cast<size_t>(out->w) * 3 + 3) & ~size_t{3};
+  if (off + stride * out->h > b.size()) {
+    *err = "pixel data cut short";
+    return false;
+  }
+  out->px.resize(static_cast<size_t>(out->w) * out->h);
+  for (int y = 0; y < out->h; ++y) {
+    int row = h < 0 ? y : out->h - 1 - y;
+    const uint8_t* p = &b[off + stride * row];
+    for (int x = 0; x < out->w; ++x)
+      out->px[static_cast<size_t>(y) * out->w + x] = (p[x * 3 + 2] << 16) | (p[x * 3 + 1] << 8) | p[x * 3];
+  }
+  return true;
+}
+
+// The display's key: black at 16 bits (RGB565 == 0).
+bool KeyedAt16(uint32_t c) { return ((c >> 16) & 255) < 8 && ((c >> 8) & 255) < 4 && (c & 255) < 8; }
+
+class Pictures : public ::testing::Test {
+ protected:
+  static std::map<std::string, Bmp>& Loaded() {
+    static std::map<std::string, Bmp> m = [] {
+      std::map<std::string, Bmp> r;
+      for (auto& [name, e] : ExpectedFiles()) {
+        Bmp b;
+        std::string err;
+        if (ReadBmp(kGfx + "/" + name, &b, &err)) r[name] = std::move(b);
+      }
+      return r;
+    }();
+    return m;
+  }
+};
+
+TEST_F(Pictures, EveryFileTheLoadersOpenExistsAtItsSizeIn24Bits) {
+  auto expected = ExpectedFiles();
+  EXPECT_EQ(expected.size(), 193u);
+  std::set<std::string> present;
+  for (auto& e : fs::directory_iterator(kGfx))
+    if (e.path().extension() == ".bmp") present.insert(e.path().filename().string());
+  for (auto& [name, e] : expected) {
+    ASSERT_TRUE(present.count(name)) << name << " missing";
+    auto it = Loaded().find(name);
+    ASSERT_NE(it, Loaded().end()) << name << " unreadable";
+    const Bmp& b = it->second;
+    EXPECT_EQ(b.bits, 24) << name;
+    EXPECT_EQ(b.compression, 0) << name;
+    EXPECT_EQ(b.w, e.w) << name;
+    EXPECT_EQ(b.h, e.h) << name;
+  }
+  for (auto& p : present) EXPECT_TRUE(expected.count(p)) << "unexpected " << p;
+}
+
+TEST_F(Pictures, KeyedSheetsHoldNoPixelThatTheKeyWouldSilentlyDrop) {
+  for (auto& [name, e] : ExpectedFiles()) {
+    if (!e.keyed) continue;
+    const Bmp& b = Loaded()[name];
+    int bad = 0, opaque = 0;
+    for (uint32_t c : b.px) {
+      if (c != 0 && KeyedAt16(c)) ++bad;
+      if (!KeyedAt16(c)) ++opaque;
+    }
+    EXPECT_EQ(bad, 0) << name << ": pixels that look drawn but vanish under the key";
+    EXPECT_GT(opaque, 0) << name << ": nothing visible";
+  }
+}
+
+TEST(Atlas, RegionsOfDifferentUsesDoNotOverlapUnlessShared) {
+  for (auto& c : gfx::atlas::Collisions()) ADD_FAILURE() << c;
+}
+
+TEST_F(Pictures, EveryRegionThatIsReadIsDrawn) {
+  auto expected = ExpectedFiles();
+  for (const auto& r : gfx::atlas::Regions()) {
+    ASSERT_TRUE(expected.count(r.sheet)) << r.sheet;
+    const Bmp& b = Loaded()[r.sheet];
+    EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= b.w && r.y1 <= b.h) << r.sheet << " " << r.what << " off the sheet";
+    if (!r.ink) continue;
+    int visible = 0;
+    for (int y = std::max(0, r.y0); y < std::min(b.h, r.y1); ++y)
+      for (int x = std::max(0, r.x0); x < std::min(b.w, r.x1); ++x)
+        if (!KeyedAt16(b.px[static_cast<size_t>(y) * b.w + x])) ++visible;
+    EXPECT_GT(visible, 0) << r.sheet << " (" << r.x0 << "," << r.y0 << ")-(" << r.x1 << "," << r.y1 << ") " << r.what
+                          << " is empty";
+  }
+}
+
+}  // namespace
