@@ -1,3 +1,8 @@
 // State owned by this subsystem: every table and variable its rules keep, with their start values.
 #pragma once
 #include <cstdint>
+
+// -1 while this program hosts a network game.
+inline int16_t Hosting = 0;
+// -1 in a networked game (NPC slots 0..3 are the players' stand-ins).
+inline int16_t NetGame = 0;

@@ -1,3 +1,175 @@
-// State owned by this subsystem: every table and variable its rules keep, with their start values.
+// State owned by the city world: the map grids, the building and site tables, and the world
+// variables kept beside them.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+// ---- Cell addressing --------------------------------------------------------------------------
+// Every grid is 256 by 256 cells stored column-major (cell (x, y) is element x + 256*y); the
+// two-layer grids put layer 1 (interiors and tunnels) 65536 elements further. Layer 0 is the
+// outdoor level. Indexes are not tested: callers keep coordinates in 0..255.
+constexpr int kMapSize = 256;
+constexpr int kLayerCells = kMapSize * kMapSize;
+constexpr int CellIndex(int x, int y) { return x + kMapSize * y; }
+constexpr int CellIndex(int x, int y, int k) { return x + kMapSize * y + kLayerCells * k; }
+
+// One-layer grid: g(x, y). The raw array is public for the map file and the network transfer,
+// which serialise the grids cell by cell.
+template <typename T>
+struct MapLayerGrid {
+  T cells[kLayerCells];
+  T& operator()(int x, int y) { return cells[CellIndex(x, y)]; }
+  const T& operator()(int x, int y) const { return cells[CellIndex(x, y)]; }
+  void Fill(T v) {
+    for (T& c : cells) c = v;
+  }
+};
+
+// Two-layer grid: g(x, y, k) with k 0 (outdoors) or 1 (indoors).
+template <typename T>
+struct MapTwoLayerGrid {
+  T cells[2 * kLayerCells];
+  T& operator()(int x, int y, int k) { return cells[CellIndex(x, y, k)]; }
+  const T& operator()(int x, int y, int k) const { return cells[CellIndex(x, y, k)]; }
+  void Fill(T v) {
+    for (T& c : cells) c = v;
+  }
+};
+
+// ---- The two numbers of a building --------------------------------------------------------
+// A building n (1, 2, 3, ... in creation order) is known by its building number n, held by
+// Entrance and SiteBuilding and indexing the kind, door and lock tables, and by its area id
+// n + 2, held by CellBuilding, EdgeBuildingX/Y and CurrentArea and indexing the rectangle and
+// the tints. The tables below take only the matching type, so one cannot index the other.
+struct BuildingNumber {
+  int16_t n = 0;
+  constexpr explicit BuildingNumber(int v = 0) : n(static_cast<int16_t>(v)) {}
+  constexpr bool operator==(const BuildingNumber&) const = default;
+};
+struct AreaId {
+  int16_t id = 0;
+  constexpr explicit AreaId(int v = 0) : id(static_cast<int16_t>(v)) {}
+  constexpr bool operator==(const AreaId&) const = default;
+};
+constexpr AreaId AreaOf(BuildingNumber b) { return AreaId(b.n + 2); }
+constexpr BuildingNumber BuildingOf(AreaId a) { return BuildingNumber(a.id - 2); }
+// Area ids without a building.
+constexpr int16_t kAreaOpenGround = 0;
+constexpr int16_t kAreaTunnel = 1;
+
+constexpr int kMaxBuildings = 513;  // numbers and area ids 0..512
+// City maps stop making buildings at this number so the area id stays inside the tables.
+constexpr int kLastCityBuilding = 509;
+
+template <typename T>
+struct AreaTable {
+  std::array<T, kMaxBuildings> v{};
+  T& operator[](AreaId a) { return v[static_cast<size_t>(a.id)]; }
+  const T& operator[](AreaId a) const { return v[static_cast<size_t>(a.id)]; }
+};
+template <typename T>
+struct NumberTable {
+  std::array<T, kMaxBuildings> v{};
+  T& operator[](BuildingNumber b) { return v[static_cast<size_t>(b.n)]; }
+  const T& operator[](BuildingNumber b) const { return v[static_cast<size_t>(b.n)]; }
+};
+// BuildingKind is the one resizable building table: cut to one element by the game reset,
+// grown to 0..n as building n is made, 0..512 when a map file is loaded.
+struct KindList {
+  std::vector<int16_t> v{0};
+  int16_t& operator[](BuildingNumber b) { return v[static_cast<size_t>(b.n)]; }
+  const int16_t& operator[](BuildingNumber b) const { return v[static_cast<size_t>(b.n)]; }
+  // Grows (keeping the values) or cuts the list to the elements 0..last.
+  void ResizeTo(int last) { v.resize(static_cast<size_t>(last + 1), 0); }
+  int Last() const { return static_cast<int>(v.size()) - 1; }
+};
+
+struct CellRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // inclusive, in cells
+};
+
+// ---- Codes ------------------------------------------------------------------------------------
+enum : int16_t {
+  BuildingHouse = 0,
+  BuildingWarehouse = 1,
+  BuildingClinic = 2,
+  BuildingBar = 3,
+  BuildingStore = 4,
+  BuildingChurch = 5,
+  BuildingLocked = 6,
+};
+enum : int16_t {
+  MapStyleSurface = 0,
+  MapStyleSewers = 1,
+  MapStyleCompound = 2,
+  MapStyleX = 3,
+  MapStyleM = 4,
+};
+constexpr int16_t kObjectBlocked = 31;  // the blocking fill, never drawn
+
+// ---- MapGrid ----------------------------------------------------------------------------------
+inline MapLayerGrid<int16_t> CellBuilding;   // area id of the cell
+inline MapLayerGrid<int16_t> EdgeBuildingY;  // area id owning the cell's south wall for drawing
+inline MapLayerGrid<int16_t> EdgeBuildingX;  // area id owning the cell's east wall for drawing
+inline MapTwoLayerGrid<int16_t> Ground;      // layer 0 ground, layer 1 floor; -1 nothing
+inline MapTwoLayerGrid<int16_t> WallY;       // wall on the south edge, -1 none
+inline MapTwoLayerGrid<int16_t> WallX;       // wall on the east edge, -1 none
+inline MapTwoLayerGrid<int16_t> CellObject;  // -1 none
+inline MapLayerGrid<int16_t> Roof;           // -1 none, 0 plain roof
+inline MapLayerGrid<int16_t> RoofHeight;
+inline MapLayerGrid<int16_t> WallHeightY;
+inline MapLayerGrid<int16_t> WallHeightX;
+inline MapLayerGrid<int16_t> Entrance;  // building number whose door is this cell's wall edge
+inline MapLayerGrid<uint8_t> DoorOpen;  // 0 closed, counts up from 1 while open
+
+// ---- Buildings --------------------------------------------------------------------------------
+inline AreaTable<CellRect> BuildingRect;
+inline AreaTable<float> BuildingTintR;
+inline AreaTable<float> BuildingTintG;
+inline AreaTable<float> BuildingTintB;
+inline KindList BuildingKind;
+inline NumberTable<int16_t> BuildingDoorX;
+inline NumberTable<int16_t> BuildingDoorY;
+inline NumberTable<int16_t> BuildingLock;       // 2 while the mission route keeps it shut
+inline NumberTable<int16_t> BuildingLockStage;  // -1 none
+// The kind chosen by the last BuildBuilding.
+inline int16_t NewBuildingKind = 0;
+
+// ---- Sites ------------------------------------------------------------------------------------
+constexpr int kMaxSites = 256;
+inline int16_t SiteState[kMaxSites] = {};  // -1 dropped, 2 full, 0 emptied
+inline int16_t SiteX[kMaxSites] = {};
+inline int16_t SiteY[kMaxSites] = {};
+inline int16_t SiteKind[kMaxSites] = {};
+inline int16_t SiteBuilding[kMaxSites] = {};  // building number, 0 outside buildings
+inline int16_t SiteCount = -1;                // index of the last used entry
+
+// ---- World state ------------------------------------------------------------------------------
+inline int16_t MapStyle = 0;
+inline int16_t PendingMapStyle = 0;  // MapStyle + 1 to apply at the next area change, 0 none
+inline int16_t CurrentArea = 0;      // area id the player stands in
+inline int16_t OpenWorld = 0;        // -1 in a sector of the persistent world
+inline int16_t ExitBuildings[5] = {};  // area ids, -1 none
+inline int16_t Clock = 0;              // day clock ticks 0..4999
+inline int16_t Day = 0;
+inline int16_t ResumeX = 0, ResumeY = 0;  // where a resumed game places the player (pixels)
+
+// Per-map player state of the world rules.
+inline int16_t PlayerIsGhost = 0;
+inline int16_t PerceptolTimer = 0;
+inline int16_t StimulyteTimer = 0;
+inline int16_t DestinationShown = 0;
+inline int16_t BodyCount = 0;
+constexpr int kTrailPoints = 64;
+inline int16_t TrailX[kTrailPoints] = {};  // the player's trail, entry 0 newest
+inline int16_t TrailY[kTrailPoints] = {};
+
+// Key sector.
+inline int16_t Keys = 0;
+constexpr int kInhabitedAreas = 70;
+inline int16_t AreaInhabitants[kInhabitedAreas] = {};  // by area id: category*100 + count
+inline int16_t KeyBuilding[10] = {};                   // area ids
+inline int16_t KeyBuildingState[10] = {};              // 2 occupied, 1 cleared, 0 taken
+inline int16_t RewardBuilding = -1;

@@ -1,0 +1,10 @@
+// Messages from the host to its clients.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Kind byte of a text command.
+constexpr uint8_t NetCommand = 1;
+
+// Sends the kind byte and the text to one player, or to all when playerId is 0.
+void ServerSend(const std::string& text, uint8_t kind, int32_t playerId);

@@ -1,0 +1,12 @@
+// Mission set-up and area entry, as the map generators call them.
+#pragma once
+#include <cstdint>
+
+// Starts mission number index of a list (mode -1: the network list).
+void StartMission(int16_t index, int16_t mode);
+// Rolls the options of a game without a mission file.
+void RollRandomMissionFlags();
+// Lays the mission route's sites once the map's own sites exist.
+void PlaceMissionSites();
+// Runs the entry handling of the area the player is in.
+void EnterArea(int16_t previousArea, int16_t quotasOnly);
