@@ -1,0 +1,94 @@
+#include "terminal/itemstream.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+TEST(ItemStream, WritesOneLinePerWriteWithCrLf) {
+  ItemWriter w;
+  w.Str("Kai, the \"Brave\"").Int(-12).Bool(-1).Bool(0).EndLine();
+  w.Float(0.85f).Double(-2.5).Float(3.0f).EndLine();
+  w.Str("nil").EndLine();
+  EXPECT_EQ(w.Text(), "\"Kai, the Brave\",-12,#TRUE#,#FALSE#\r\n0.85,-2.5,3\r\n\"nil\"\r\n");
+}
+
+TEST(ItemStream, ReadsItemsInOrderWhateverTheLineBreaks) {
+  // CR LF, LF alone, commas and blanks all separate items; strings keep their commas.
+  ItemReader r("\"a, b\",7\r\n#TRUE#\n  -3 , 1.25\r\n#FALSE#,\"\"\n");
+  std::string s, empty;
+  int16_t i, t, n, f;
+  float x;
+  ASSERT_TRUE(r.Str(s));
+  ASSERT_TRUE(r.Int16(i));
+  ASSERT_TRUE(r.Bool(t));
+  ASSERT_TRUE(r.Int16(n));
+  ASSERT_TRUE(r.Float(x));
+  ASSERT_TRUE(r.Bool(f));
+  ASSERT_TRUE(r.Str(empty));
+  EXPECT_EQ(s, "a, b");
+  EXPECT_EQ(i, 7);
+  EXPECT_EQ(t, -1);
+  EXPECT_EQ(n, -3);
+  EXPECT_FLOAT_EQ(x, 1.25f);
+  EXPECT_EQ(f, 0);
+  EXPECT_EQ(empty, "");
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_TRUE(r.ok());
+}
+
+TEST(ItemStream, FloatsIgnoreTheLocale) {
+  // A German locale must neither write nor read "0,85".
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "de_DE");
+  ItemWriter w;
+  w.Float(0.85f).Double(1234.5);
+  EXPECT_EQ(w.Text(), "0.85,1234.5");
+  ItemReader r(w.Text());
+  float a;
+  double b;
+  ASSERT_TRUE(r.Float(a));
+  ASSERT_TRUE(r.Double(b));
+  EXPECT_FLOAT_EQ(a, 0.85f);
+  EXPECT_DOUBLE_EQ(b, 1234.5);
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(ItemStream, MalformedItemsFailAndStayFailed) {
+  const char* cases[] = {"12abc", "&H10", "1E5", "\"unterminated", "\"x\"y", "70000", "--1", "."};
+  for (const char* text : cases) {
+    ItemReader r(text);
+    int16_t v = 99;
+    EXPECT_FALSE(r.Int16(v)) << text;
+    EXPECT_EQ(v, 99) << text;
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.error().empty());
+    int16_t again = 5;
+    EXPECT_FALSE(r.Int16(again));
+    EXPECT_EQ(again, 5);
+  }
+  ItemReader s("\"text\"");
+  int16_t n;
+  EXPECT_FALSE(s.Int16(n));  // a string where a number belongs
+}
+
+TEST(ItemStream, ACutFileFailsInsteadOfReadingPastItsEnd) {
+  ItemWriter w;
+  w.Str("Marta").EndLine().Int(2).EndLine().Bool(-1).Float(0.5f).EndLine().Str("end").EndLine();
+  const std::string full = w.Text();
+  for (size_t len = 0; len + 2 < full.size(); ++len) {
+    ItemReader r(full.substr(0, len));
+    std::string name, last;
+    int16_t a, b;
+    float c;
+    bool all = r.Str(name) && r.Int16(a) && r.Bool(b) && r.Float(c) && r.Str(last);
+    EXPECT_FALSE(all) << len;
+    EXPECT_FALSE(r.ok()) << len;
+  }
+  ItemReader whole(full);
+  std::string name, last;
+  int16_t a, b;
+  float c;
+  ASSERT_TRUE(whole.Str(name) && whole.Int16(a) && whole.Bool(b) && whole.Float(c) && whole.Str(last));
+  EXPECT_EQ(last, "end");
+}
