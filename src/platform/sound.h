@@ -11,22 +11,29 @@ namespace plat {
 using SoundRef = uint32_t;
 
 // Opens the audio device (SDL). With no device, or the dummy driver, a null device keeps
-// advancing positions and status in real (or fast) time, so the game runs silently.
+// advancing positions and status by Tick() time (real, fast or test clock), so the game runs
+// silently. Before OpenAudio (and after CloseAudio) buffers only move through RenderAudio.
 void OpenAudio();
 void CloseAudio();
 bool AudioIsNull();
 
-// A static buffer from a WAV file: any PCM converted to stereo 16-bit at the file's own rate.
+// A static buffer from a WAV file: PCM 8/16/24/32-bit or float 32/64-bit, mono or stereo,
+// converted to stereo 16-bit at the file's own rate (100..100000 Hz). On failure 0, and *error
+// (when given) is "<path>: <reason>"; on success *error is cleared.
 SoundRef CreateSoundFromWav(const std::string& path, std::string* error = nullptr);
-// A static buffer from interleaved stereo 16-bit frames.
+// A static buffer from interleaved stereo 16-bit frames; 0 for no frames or a rate outside
+// 100..100000.
 SoundRef CreateSoundFromPcm(const int16_t* stereo, size_t frames, int rate);
 void SoundRelease(SoundRef s);
 
 constexpr int kStatusStopped = 0, kStatusPlaying = 1, kStatusLooping = 4;
-// Play once or looping. Play on a buffer that is playing keeps it playing (from where it is).
+// Play once or looping. Play on a buffer that is playing keeps it playing (from where it is)
+// and takes the new flag: a loop switched to once runs out at its end.
 void SoundPlay(SoundRef s, bool loop);
+// Stops and keeps the position, so a later play resumes there.
 void SoundStop(SoundRef s);
-// 0 stopped; 1 playing once; 5 (playing | looping) playing in a loop.
+// 0 stopped; 1 playing once; 5 (playing | looping) playing in a loop. A one-shot that reaches
+// its end stops with its position back at 0.
 int SoundStatus(SoundRef s);
 // Play position in bytes of the 16-bit stereo format: written values are aligned down to 4-byte
 // frames and taken modulo the length.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -261,16 +265,53 @@ TEST_F(Mixer, NullDeviceAdvancesWithTheClock) {
   UseTestClock(false);
 }
 
+// A real device (SDL's file-writing driver): the callback mixes on SDL's thread and moves status
+// and position on; what it writes is our mix.
+TEST_F(Mixer, DeviceCallbackPlaysBuffersOut) {
+  std::string file = ::testing::TempDir() + "dm_mixer_out_" + std::to_string(::getpid()) + ".raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  OpenAudio();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (AudioIsNull()) GTEST_SKIP() << "no file-writing audio driver in this SDL";
+  SoundRef s = Constant(1234, 4410);  // 0.1 s
+  SoundSetPan(s, 10000);
+  SoundPlay(s, false);
+  uint32_t waited = 0;
+  while (SoundStatus(s) != 0 && waited < 3000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    waited += 5;
+  }
+  EXPECT_EQ(SoundStatus(s), 0);
+  EXPECT_EQ(SoundGetPosition(s), 0u);
+  CloseAudio();
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> pcm;
+  int16_t v;
+  while (in.read(reinterpret_cast<char*>(&v), 2)) pcm.push_back(v);
+  size_t playedFrames = 0;
+  for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+    if (pcm[i + 1] == 1234) ++playedFrames;
+    EXPECT_EQ(pcm[i], 0) << i;  // panned hard right
+  }
+  EXPECT_EQ(playedFrames, 4410u);
+  std::remove(file.c_str());
+}
+
 // The callback mixes on its own thread while the game creates, plays and releases buffers.
 TEST_F(Mixer, MixingWhileBuffersComeAndGo) {
   std::atomic<bool> stop{false};
+  std::atomic<int> renders{0};
   std::thread mixer([&] {
     std::vector<int16_t> out(2 * 256);
-    while (!stop) RenderAudio(out.data(), 256);
+    while (!stop) {
+      RenderAudio(out.data(), 256);
+      ++renders;
+    }
   });
   std::vector<int16_t> pcm(2 * 300, 1000);
   std::vector<SoundRef> live;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 3000 || (renders < 300 && i < 1000000); ++i) {
     SoundRef s = CreateSoundFromPcm(pcm.data(), 100 + i % 200, 11025 + 97 * (i % 300));
     ASSERT_NE(s, 0u);
     SoundSetPan(s, (i * 37) % 20001 - 10000);
