@@ -21,8 +21,9 @@ namespace {
 constexpr int kMinFrequency = 100, kMaxFrequency = 100000;
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceFrames = 512;  // about 12 ms a device buffer
-// Handles: the slot index + 1 in the low bits, the slot's generation above, so a handle of a
-// released buffer never reaches the slot's next occupant.
+// Handles: the slot index + 1 in the low bits, the slot's generation (18 bits) above, so a handle
+// of a released buffer does not reach the slot's next occupants (until the generation wraps after
+// 262144 reuses of that one slot).
 constexpr int kIndexBits = 14;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kMaxSlots = kIndexMask;  // index + 1 must fit the field
