@@ -51,10 +51,15 @@ std::unique_ptr<Surface> CreateSurface(int width, int height, bool colorKeyed = 
 // A surface from a BMP file (any depth SDL reads). Returns null and says why in *error.
 std::unique_ptr<Surface> LoadBmp(const std::string& path, bool colorKeyed, std::string* error = nullptr);
 
-// BltFast: copies srcRect of src to (x, y) of dst, keyed texels skipped when useKey is set and
-// src is colour keyed. Validates and clips: an empty, inverted or off-surface rectangle draws
-// nothing; never reads or writes outside either surface. Returns false when nothing was drawn
-// because the rectangle was rejected (a device would report an error there).
+// BltFast: copies srcRect of src to (x, y) of dst, keyed pixels skipped when useKey is set and
+// src is colour keyed. Any surface may be source and target (also the same one, overlapping).
+// Validates and clips, never reading or writing outside either surface:
+// - an empty or inverted srcRect (right <= left or bottom <= top) draws nothing;
+// - the part of srcRect outside src is dropped and the rest lands where it would have landed
+//   (a device would refuse the whole blit; the game never relies on that refusal, and a sheet
+//   smaller than the rectangle asked for then still shows what it has);
+// - the part that would land outside dst is dropped, as the game's own clipping does;
+// Returns false when nothing was drawn (rejected or clipped away), true otherwise.
 bool BltFast(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect, bool useKey);
 // Fills a rectangle (all of dst when rect is null), clipped.
 void ColorFill(Surface& dst, const Rect* rect, uint32_t rgb);

@@ -1,0 +1,637 @@
+// The scanline rasterizer behind Device.
+//
+// Conventions (those of the device the game was written for):
+// - Pixel centres lie on integer coordinates; a pixel is covered when its centre is inside the
+//   triangle, or on a left or top edge (the top-left rule), so two triangles sharing an edge
+//   never both draw a pixel and a quad from (0, 0) to (w, h) covers exactly w x h pixels.
+// - Texel centres lie at (i + 0.5) / size. Point sampling takes the texel under the sample; a
+//   sample exactly on a texel border goes to the texel on the side the quad runs towards, so a
+//   1:1 quad reproduces its texels exactly also when it is mirrored. Linear sampling weighs the
+//   four nearest texel centres.
+// - Addressing wraps. Colours are texel x interpolated diffuse, clamped to 0..255.
+//
+// Every draw resolves the device state into one span routine (a template instance chosen from a
+// table), so the per-pixel loops carry no state tests beyond what the routine needs.
+#include "platform/device.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+// Texture-stage operation values.
+constexpr uint32_t kTopDisable = 1, kTopSelectArg1 = 2, kTopSelectArg2 = 3, kTopModulate = 4;
+constexpr uint32_t kCullNone = 1;
+constexpr int kRsCullMode = 22;
+constexpr uint32_t kAddressWrap = 1;
+
+// ---- Span routines ------------------------------------------------------------------------
+
+enum class Sampler { None, Point, PointKey, Linear, LinearKey };
+enum class Shade { White, Const, Gouraud };
+enum class Blend { Opaque, Add, Alpha, Generic };
+
+struct DrawCtx {
+  const uint32_t* tex = nullptr;
+  int tw = 1, th = 1;
+  bool pot = true;
+  uint32_t umask = 0, vmask = 0;
+  int tshift = 0;
+  // Constant colour and alpha on a 0..256 scale.
+  uint32_t cr = 256, cg = 256, cb = 256, ca = 256;
+  int srcBlend = BLEND_ONE, destBlend = BLEND_ZERO;
+};
+
+struct SpanState {
+  uint32_t* dst;
+  int n;
+  // Texel coordinates in 16.16 fixed point. Power-of-two textures wrap through 32-bit overflow
+  // (the period divides 2^32); others keep 64 bits and wrap per sample.
+  int64_t u, v, du, dv;
+  // Colour and alpha on a 0..256 scale in 8.16 fixed point.
+  int32_t r, g, b, a, dr, dg, db, da;
+};
+
+inline bool Keyed(uint32_t c) { return IsKeyed(c); }
+
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t nf = 256 - f;
+  const uint32_t rb = (((a & 0xFF00FFu) * nf + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const uint32_t g = (((a & 0x00FF00u) * nf + (b & 0x00FF00u) * f) >> 8) & 0x00FF00u;
+  return rb | g;
+}
+
+// Bilinear with keyed texels taking no part: the remaining weights are renormalised; false when
+// all four are keyed (or carry no weight).
+inline bool KeyedBilinear(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, uint32_t fx, uint32_t fy,
+                          uint32_t* out) {
+  const bool k00 = Keyed(c00), k01 = Keyed(c01), k10 = Keyed(c10), k11 = Keyed(c11);
+  if (!(k00 | k01 | k10 | k11)) {
+    *out = Lerp(Lerp(c00, c01, fx), Lerp(c10, c11, fx), fy);
+    return true;
+  }
+  uint32_t w00 = k00 ? 0 : (256 - fx) * (256 - fy), w01 = k01 ? 0 : fx * (256 - fy);
+  uint32_t w10 = k10 ? 0 : (256 - fx) * fy, w11 = k11 ? 0 : fx * fy;
+  const uint32_t ws = w00 + w01 + w10 + w11;
+  if (ws == 0) return false;
+  uint32_t res = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    uint64_t s = static_cast<uint64_t>((c00 >> shift) & 255) * w00 + static_cast<uint64_t>((c01 >> shift) & 255) * w01 +
+                 static_cast<uint64_t>((c10 >> shift) & 255) * w10 + static_cast<uint64_t>((c11 >> shift) & 255) * w11;
+    res |= static_cast<uint32_t>((s + ws / 2) / ws) << shift;
+  }
+  *out = res;
+  return true;
+}
+
+inline int64_t WrapIndex(int64_t i, int size) {
+  int64_t m = i % size;
+  return m < 0 ? m + size : m;
+}
+
+template <Sampler S, bool Pot>
+inline bool Fetch(const DrawCtx& c, const SpanState& s, uint32_t* out) {
+  if constexpr (S == Sampler::None) {
+    *out = 0xFFFFFFu;
+    return true;
+  } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
+    uint32_t t;
+    if constexpr (Pot) {
+      const uint32_t x = (static_cast<uint32_t>(s.u) >> 16) & c.umask;
+      const uint32_t y = (static_cast<uint32_t>(s.v) >> 16) & c.vmask;
+      t = c.tex[(y << c.tshift) | x];
+    } else {
+      t = c.tex[WrapIndex(s.v >> 16, c.th) * c.tw + WrapIndex(s.u >> 16, c.tw)];
+    }
+    if constexpr (S == Sampler::PointKey)
+      if (Keyed(t)) return false;
+    *out = t;
+    return true;
+  } else {
+    uint32_t c00, c01, c10, c11, fx, fy;
+    if constexpr (Pot) {
+      const uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v);
+      const uint32_t x0 = (u >> 16) & c.umask, x1 = (x0 + 1) & c.umask;
+      const uint32_t y0 = (v >> 16) & c.vmask, y1 = (y0 + 1) & c.vmask;
+      fx = (u >> 8) & 255;
+      fy = (v >> 8) & 255;
+      const uint32_t* r0 = c.tex + (y0 << c.tshift);
+      const uint32_t* r1 = c.tex + (y1 << c.tshift);
+      c00 = r0[x0];
+      c01 = r0[x1];
+      c10 = r1[x0];
+      c11 = r1[x1];
+    } else {
+      const int64_t x0 = WrapIndex(s.u >> 16, c.tw), x1 = (x0 + 1) % c.tw;
+      const int64_t y0 = WrapIndex(s.v >> 16, c.th), y1 = (y0 + 1) % c.th;
+      fx = static_cast<uint32_t>((s.u >> 8) & 255);
+      fy = static_cast<uint32_t>((s.v >> 8) & 255);
+      c00 = c.tex[y0 * c.tw + x0];
+      c01 = c.tex[y0 * c.tw + x1];
+      c10 = c.tex[y1 * c.tw + x0];
+      c11 = c.tex[y1 * c.tw + x1];
+    }
+    if constexpr (S == Sampler::LinearKey) {
+      return KeyedBilinear(c00, c01, c10, c11, fx, fy, out);
+    } else {
+      *out = Lerp(Lerp(c00, c01, fx), Lerp(c10, c11, fx), fy);
+      return true;
+    }
+  }
+}
+
+inline uint32_t Modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b) {
+  return ((((t >> 16) & 255) * r >> 8) << 16) | ((((t >> 8) & 255) * g >> 8) << 8) | ((t & 255) * b >> 8);
+}
+
+inline uint32_t AddSat(uint32_t d, uint32_t s) {
+  uint32_t r = ((d >> 16) & 255) + ((s >> 16) & 255);
+  uint32_t g = ((d >> 8) & 255) + ((s >> 8) & 255);
+  uint32_t b = (d & 255) + (s & 255);
+  r = r > 255 ? 255 : r;
+  g = g > 255 ? 255 : g;
+  b = b > 255 ? 255 : b;
+  return (r << 16) | (g << 8) | b;
+}
+
+inline uint32_t Mix(uint32_t d, uint32_t s, uint32_t a) {
+  const uint32_t na = 256 - a;
+  const uint32_t rb = (((s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u) >> 8) & 0xFF00FFu;
+  const uint32_t g = (((s & 0x00FF00u) * a + (d & 0x00FF00u) * na + 0x008000u) >> 8) & 0x00FF00u;
+  return rb | g;
+}
+
+// Blend factor on a 0..256 scale for one channel (the target has no alpha: it counts as 1).
+inline uint32_t Factor(int f, uint32_t sc, uint32_t dc, uint32_t a) {
+  switch (f) {
+    case BLEND_ZERO: return 0;
+    case BLEND_ONE: return 256;
+    case 3: return sc + (sc >> 7);
+    case 4: return 256 - (sc + (sc >> 7));
+    case BLEND_SRCALPHA: return a;
+    case BLEND_INVSRCALPHA: return 256 - a;
+    case 7: return 256;
+    case 8: return 0;
+    case 9: return dc + (dc >> 7);
+    case 10: return 256 - (dc + (dc >> 7));
+    case 11: return 0;
+    default: return 256;
+  }
+}
+
+inline uint32_t GenericBlend(const DrawCtx& c, uint32_t d, uint32_t s, uint32_t a) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+    uint32_t v = (sc * Factor(c.srcBlend, sc, dc, a) + dc * Factor(c.destBlend, sc, dc, a) + 128) >> 8;
+    out |= (v > 255 ? 255 : v) << shift;
+  }
+  return out;
+}
+
+template <Sampler S, bool Pot, Shade H, bool AlphaInterp, Blend B>
+void SpanRoutine(const DrawCtx& c, SpanState& s) {
+  uint32_t* dst = s.dst;
+  for (int i = 0; i < s.n; ++i) {
+    uint32_t t;
+    if (Fetch<S, Pot>(c, s, &t)) {
+      if constexpr (H == Shade::Const) {
+        t = Modulate(t, c.cr, c.cg, c.cb);
+      } else if constexpr (H == Shade::Gouraud) {
+        t = Modulate(t, static_cast<uint32_t>(s.r) >> 16, static_cast<uint32_t>(s.g) >> 16,
+                     static_cast<uint32_t>(s.b) >> 16);
+      }
+      const uint32_t a = AlphaInterp ? static_cast<uint32_t>(s.a) >> 16 : c.ca;
+      if constexpr (B == Blend::Opaque) {
+        dst[i] = t;
+      } else if constexpr (B == Blend::Add) {
+        dst[i] = AddSat(dst[i], t);
+      } else if constexpr (B == Blend::Alpha) {
+        dst[i] = Mix(dst[i], t, a);
+      } else {
+        dst[i] = GenericBlend(c, dst[i], t, a);
+      }
+    }
+    if constexpr (S != Sampler::None) {
+      s.u += s.du;
+      s.v += s.dv;
+    }
+    if constexpr (H == Shade::Gouraud) {
+      s.r += s.dr;
+      s.g += s.dg;
+      s.b += s.db;
+    }
+    if constexpr (AlphaInterp) s.a += s.da;
+  }
+}
+
+using SpanFn = void (*)(const DrawCtx&, SpanState&);
+
+// The table of every combination, indexed [sampler][pot][shade][alphaInterp][blend].
+template <int I>
+constexpr SpanFn Entry() {
+  constexpr int blend = I % 4, ai = (I / 4) % 2, shade = (I / 8) % 3, pot = (I / 24) % 2, sampler = I / 48;
+  return &SpanRoutine<static_cast<Sampler>(sampler), pot == 1, static_cast<Shade>(shade), ai == 1,
+                      static_cast<Blend>(blend)>;
+}
+template <int... I>
+constexpr auto MakeTable(std::integer_sequence<int, I...>) {
+  return std::array<SpanFn, sizeof...(I)>{Entry<I>()...};
+}
+constexpr int kSpanCount = 5 * 2 * 3 * 2 * 4;
+const auto kSpans = MakeTable(std::make_integer_sequence<int, kSpanCount>{});
+
+SpanFn PickSpan(Sampler s, bool pot, Shade h, bool ai, Blend b) {
+  const int i = static_cast<int>(b) + 4 * (ai ? 1 : 0) + 8 * static_cast<int>(h) + 24 * (pot ? 1 : 0) +
+                48 * static_cast<int>(s);
+  return kSpans[i];
+}
+
+// ---- Triangle setup -----------------------------------------------------------------------
+
+constexpr double kCoordLimit = 16777216.0;
+
+struct Vtx {
+  double x, y;
+  double attr[6];  // u, v (texel fixed units), r, g, b, a (0..256 scale, 8.16 fixed units)
+};
+
+struct TriJob {
+  const DrawCtx* ctx;
+  SpanFn fn;
+  Surface* target;
+  bool textured, pot, gouraud, alphaInterp;
+  bool linear;
+  double periodU, periodV;  // wrap periods in fixed units
+  double biasU, biasV;      // point-sample tie break, filled per triangle
+};
+
+inline double Reduce(double v, double period) {
+  double r = std::fmod(v, period);
+  if (r < 0) r += period;
+  return r;
+}
+
+inline int32_t ClampColour(double v) {
+  if (!(v > 0)) return 0;
+  if (v > 256.0 * 65536.0) return 256 * 65536;
+  return static_cast<int32_t>(v);
+}
+
+void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2) {
+  const double area2 = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+  if (!(area2 != 0) || !std::isfinite(area2)) return;
+  Surface& t = *job.target;
+  const int W = t.Width(), H = t.Height();
+  // Sort by y.
+  const Vtx* A = &p0;
+  const Vtx* B = &p1;
+  const Vtx* C = &p2;
+  if (B->y < A->y) std::swap(A, B);
+  if (C->y < A->y) std::swap(A, C);
+  if (C->y < B->y) std::swap(B, C);
+  int y0 = static_cast<int>(std::max(0.0, std::ceil(A->y)));
+  int y1 = static_cast<int>(std::min(static_cast<double>(H), std::ceil(C->y)));
+  if (y0 >= y1) return;
+  const double minx = std::min({p0.x, p1.x, p2.x}), maxx = std::max({p0.x, p1.x, p2.x});
+  if (maxx < 0 || minx > W) return;
+
+  // Attribute planes: a(x, y) = a0 + dx * (x - x0) + dy * (y - y0).
+  const int nattr = 6;
+  double gx[nattr], gy[nattr];
+  const double ex1 = p1.x - p0.x, ey1 = p1.y - p0.y, ex2 = p2.x - p0.x, ey2 = p2.y - p0.y;
+  int first = job.textured ? 0 : 2;
+  int last = job.alphaInterp ? 6 : (job.gouraud ? 5 : 2);
+  for (int k = first; k < last; ++k) {
+    if (k >= 2 && k <= 4 && !job.gouraud) continue;
+    const double d1 = p1.attr[k] - p0.attr[k], d2 = p2.attr[k] - p0.attr[k];
+    gx[k] = (d1 * ey2 - d2 * ey1) / area2;
+    gy[k] = (d2 * ex1 - d1 * ex2) / area2;
+    if (!std::isfinite(gx[k]) || !std::isfinite(gy[k])) return;
+  }
+  double biasU = 0, biasV = 0;
+  if (job.textured && !job.linear) {
+    // Ties on a texel border go to the side the quad runs towards.
+    biasU = gx[0] > 0 ? 1 : gx[0] < 0 ? -1 : gy[0] > 0 ? 1 : gy[0] < 0 ? -1 : 0;
+    biasV = gx[1] > 0 ? 1 : gx[1] < 0 ? -1 : gy[1] > 0 ? 1 : gy[1] < 0 ? -1 : 0;
+  }
+  // Colour range of the triangle: interpolated values stay inside it.
+  int32_t lo[6], hi[6];
+  for (int k = 2; k < 6; ++k) {
+    lo[k] = ClampColour(std::min({p0.attr[k], p1.attr[k], p2.attr[k]}));
+    hi[k] = ClampColour(std::max({p0.attr[k], p1.attr[k], p2.attr[k]}));
+  }
+
+  // Which side the long edge A-C lies on.
+  const double cross = (B->x - A->x) * (C->y - A->y) - (B->y - A->y) * (C->x - A->x);
+  const bool longLeft = cross > 0;
+  const double slopeAC = (C->x - A->x) / (C->y - A->y);
+  const double slopeAB = B->y > A->y ? (B->x - A->x) / (B->y - A->y) : 0;
+  const double slopeBC = C->y > B->y ? (C->x - B->x) / (C->y - B->y) : 0;
+
+  SpanState s;
+  uint32_t* pixels = t.MutablePixels();
+  for (int y = y0; y < y1; ++y) {
+    const double fy = y;
+    const double xLong = A->x + (fy - A->y) * slopeAC;
+    const double xShort = fy < B->y ? A->x + (fy - A->y) * slopeAB : B->x + (fy - B->y) * slopeBC;
+    const double xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
+    const int xs = static_cast<int>(std::clamp(std::ceil(xl), 0.0, static_cast<double>(W)));
+    const int xe = static_cast<int>(std::clamp(std::ceil(xr), 0.0, static_cast<double>(W)));
+    if (xs >= xe) continue;
+    const int n = xe - xs;
+    const double dx = xs - p0.x, dy = fy - p0.y;
+    if (job.textured) {
+      double u = p0.attr[0] + gx[0] * dx + gy[0] * dy + biasU;
+      double v = p0.attr[1] + gx[1] * dx + gy[1] * dy + biasV;
+      double du = gx[0], dv = gx[1];
+      if (job.linear) {
+        u -= 32768.0;
+        v -= 32768.0;
+      }
+      u = std::floor(Reduce(u, job.periodU));
+      v = std::floor(Reduce(v, job.periodV));
+      du = std::nearbyint(std::fmod(du, job.periodU));
+      dv = std::nearbyint(std::fmod(dv, job.periodV));
+      s.u = static_cast<int64_t>(u);
+      s.v = static_cast<int64_t>(v);
+      s.du = static_cast<int64_t>(du);
+      s.dv = static_cast<int64_t>(dv);
+      if (job.pot) {
+        // Keep the steps in 32 bits so that the wrap works by overflow in the span routine.
+        s.du = static_cast<int32_t>(static_cast<uint32_t>(s.du));
+        s.dv = static_cast<int32_t>(static_cast<uint32_t>(s.dv));
+      }
+    }
+    int32_t* ch[4] = {&s.r, &s.g, &s.b, &s.a};
+    int32_t* st[4] = {&s.dr, &s.dg, &s.db, &s.da};
+    for (int k = 2; k < 6; ++k) {
+      if (k < 5 ? !job.gouraud : !job.alphaInterp) continue;
+      const double a0 = p0.attr[k] + gx[k] * dx + gy[k] * dy;
+      int32_t start = std::clamp(ClampColour(a0), lo[k], hi[k]);
+      int32_t step = static_cast<int32_t>(std::clamp(gx[k], -1073741824.0, 1073741824.0));
+      if (n > 1) {
+        const int64_t end = static_cast<int64_t>(start) + static_cast<int64_t>(step) * (n - 1);
+        if (end < lo[k] || end > hi[k]) {
+          const int64_t e = std::clamp<int64_t>(end, lo[k], hi[k]);
+          step = static_cast<int32_t>((e - start) / (n - 1));
+        }
+      }
+      *ch[k - 2] = start;
+      *st[k - 2] = step;
+    }
+    s.dst = pixels + static_cast<size_t>(y) * W + xs;
+    s.n = n;
+    job.fn(*job.ctx, s);
+  }
+}
+
+double ClampCoord(float v) { return std::clamp(static_cast<double>(v), -kCoordLimit, kCoordLimit); }
+
+bool Finite(const TLVertex& v) {
+  return std::isfinite(v.sx) && std::isfinite(v.sy) && std::isfinite(v.tu) && std::isfinite(v.tv);
+}
+
+}  // namespace
+
+// ---- Device -------------------------------------------------------------------------------
+
+uint32_t PackColor(float r, float g, float b, float a) {
+  auto ch = [](float v) -> uint32_t {
+    if (!(v > 0.0f)) return 0;  // NaN too
+    if (v >= 1.0f) return 255;
+    return static_cast<uint32_t>(std::nearbyint(static_cast<double>(v) * 255.0));
+  };
+  return (ch(a) << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
+}
+
+Device::Device(Surface* target) : target_(target) { ResetStates(); }
+
+void Device::SetTarget(Surface* target) { target_ = target; }
+
+void Device::BeginScene() { ++sceneDepth_; }
+void Device::EndScene() {
+  if (sceneDepth_ > 0) --sceneDepth_;
+}
+
+void Device::SetRenderState(int state, uint32_t value) {
+  if (state >= 0 && state < 256) rs_[state] = value;
+}
+uint32_t Device::GetRenderState(int state) const { return state >= 0 && state < 256 ? rs_[state] : 0; }
+
+void Device::SetTextureStageState(int stage, int state, uint32_t value) {
+  if (stage == 0 && state >= 0 && state < 32) tss_[state] = value;
+}
+uint32_t Device::GetTextureStageState(int stage, int state) const {
+  return stage == 0 && state >= 0 && state < 32 ? tss_[state] : 0;
+}
+
+void Device::SetTexture(int stage, const Surface* texture) {
+  if (stage == 0) texture_ = texture;
+}
+const Surface* Device::GetTexture(int stage) const { return stage == 0 ? texture_ : nullptr; }
+
+void Device::ResetStates() {
+  std::memset(rs_, 0, sizeof rs_);
+  std::memset(tss_, 0, sizeof tss_);
+  rs_[RS_SRCBLEND] = BLEND_ONE;
+  rs_[RS_DESTBLEND] = BLEND_ZERO;
+  rs_[RS_ALPHABLENDENABLE] = 0;
+  rs_[RS_COLORKEYENABLE] = 0;
+  rs_[RS_COLORKEYBLENDENABLE] = 0;
+  rs_[RS_TEXTUREFACTOR] = 0xFFFFFFFFu;
+  rs_[kRsCullMode] = kCullNone;
+  tss_[TSS_COLOROP] = kTopModulate;
+  tss_[TSS_COLORARG1] = TA_TEXTURE;
+  tss_[TSS_COLORARG2] = TA_CURRENT;
+  tss_[TSS_ALPHAOP] = kTopSelectArg1;
+  tss_[TSS_ALPHAARG1] = TA_TEXTURE;
+  tss_[TSS_ALPHAARG2] = TA_CURRENT;
+  tss_[TSS_ADDRESS] = kAddressWrap;
+  tss_[TSS_MAGFILTER] = FILTER_POINT;
+  tss_[TSS_MINFILTER] = FILTER_POINT;
+  tss_[TSS_MIPFILTER] = 1;
+  texture_ = nullptr;
+}
+
+namespace {
+
+// What an operation of the first stage takes from its arguments: whether the texel takes part,
+// whether the vertex diffuse does, and how often the texture factor multiplies in.
+struct StageUse {
+  bool texture = false, diffuse = false;
+  int factor = 0;
+};
+StageUse ResolveOp(uint32_t op, uint32_t arg1, uint32_t arg2) {
+  StageUse u;
+  auto take = [&](uint32_t arg) {
+    switch (arg & 0xF) {
+      case TA_TEXTURE: u.texture = true; break;
+      case TA_TFACTOR: ++u.factor; break;
+      default: u.diffuse = true; break;  // diffuse, and "current" (the diffuse at stage 0)
+    }
+  };
+  if (op == kTopSelectArg1) {
+    take(arg1);
+  } else if (op == kTopSelectArg2) {
+    take(arg2);
+  } else if (op == kTopDisable) {
+    u.diffuse = true;
+  } else {  // modulate, and anything else we do not model
+    take(arg1);
+    take(arg2);
+  }
+  return u;
+}
+
+bool PowerOfTwo(int v) { return (v & (v - 1)) == 0; }
+int Log2(int v) {
+  int s = 0;
+  while ((1 << s) < v) ++s;
+  return s;
+}
+
+}  // namespace
+
+void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices, int count, int flags) {
+  if (!vertices || count < 3 || primitiveType != PT_TRIANGLESTRIP) return;
+  const bool alphaBlend = rs_[RS_ALPHABLENDENABLE] != 0;
+  const int srcBlend = static_cast<int>(rs_[RS_SRCBLEND]), destBlend = static_cast<int>(rs_[RS_DESTBLEND]);
+  const bool linearMag = tss_[TSS_MAGFILTER] == FILTER_LINEAR, linearMin = tss_[TSS_MINFILTER] == FILTER_LINEAR;
+  if (recording_) {
+    DrawRecord r{};
+    for (int i = 0; i < 4 && i < count; ++i) r.v[i] = vertices[i];
+    r.texture = texture_;
+    r.alphaBlend = alphaBlend;
+    r.colorKey = rs_[RS_COLORKEYENABLE] != 0;
+    r.additive = srcBlend == BLEND_ONE && destBlend == BLEND_ONE;
+    r.linear = linearMag;
+    r.srcBlend = srcBlend;
+    r.destBlend = destBlend;
+    r.alphaArg1 = static_cast<int>(tss_[TSS_ALPHAARG1]);
+    r.textureFactor = rs_[RS_TEXTUREFACTOR];
+    records_.push_back(r);
+  }
+  if (!target_) return;
+
+  const StageUse cu = ResolveOp(tss_[TSS_COLOROP], tss_[TSS_COLORARG1], tss_[TSS_COLORARG2]);
+  const StageUse au = ResolveOp(tss_[TSS_ALPHAOP], tss_[TSS_ALPHAARG1], tss_[TSS_ALPHAARG2]);
+  const uint32_t tf = rs_[RS_TEXTUREFACTOR];
+  auto scale = [](uint32_t byte) { return byte + (byte >> 7); };  // 0..255 -> 0..256
+
+  DrawCtx ctx;
+  const Surface* tex = cu.texture ? texture_ : nullptr;
+  const bool keyed = tex && rs_[RS_COLORKEYENABLE] != 0 && tex->ColorKeyed();
+
+  // Blend.
+  Blend blend = Blend::Opaque;
+  if (alphaBlend) {
+    if (srcBlend == BLEND_ONE && destBlend == BLEND_ZERO) blend = Blend::Opaque;
+    else if (srcBlend == BLEND_ONE && destBlend == BLEND_ONE) blend = Blend::Add;
+    else if (srcBlend == BLEND_SRCALPHA && destBlend == BLEND_INVSRCALPHA) blend = Blend::Alpha;
+    else blend = Blend::Generic;
+  }
+  ctx.srcBlend = srcBlend;
+  ctx.destBlend = destBlend;
+  const bool needAlpha = blend == Blend::Alpha || blend == Blend::Generic;
+
+  // Constant factors folded into the vertices.
+  double factorRgb[3] = {1, 1, 1}, factorA = 1;
+  for (int i = 0; i < cu.factor; ++i) {
+    factorRgb[0] *= ((tf >> 16) & 255) / 255.0;
+    factorRgb[1] *= ((tf >> 8) & 255) / 255.0;
+    factorRgb[2] *= (tf & 255) / 255.0;
+  }
+  for (int i = 0; i < au.factor; ++i) factorA *= (tf >> 24) / 255.0;
+
+  // Per-vertex colour on the 0..256 scale (8.16 fixed), the same for every vertex when flat.
+  const int ntri = count - 2;
+  bool sameColour = true;
+  for (int i = 1; i < count; ++i)
+    if (vertices[i].diffuse != vertices[0].diffuse) sameColour = false;
+  auto vertexColour = [&](uint32_t d, double out[4]) {
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t byte = cu.diffuse ? (d >> (16 - 8 * c)) & 255 : 255;
+      out[c] = scale(byte) * factorRgb[c];
+    }
+    const uint32_t abyte = au.diffuse ? d >> 24 : 255;
+    out[3] = scale(abyte) * factorA;
+  };
+  double c0[4];
+  vertexColour(vertices[0].diffuse, c0);
+  Shade shade = Shade::Gouraud;
+  bool alphaInterp = needAlpha && au.diffuse && !sameColour;
+  if (sameColour) {
+    shade = (c0[0] >= 256 && c0[1] >= 256 && c0[2] >= 256) ? Shade::White : Shade::Const;
+    ctx.cr = static_cast<uint32_t>(std::nearbyint(c0[0]));
+    ctx.cg = static_cast<uint32_t>(std::nearbyint(c0[1]));
+    ctx.cb = static_cast<uint32_t>(std::nearbyint(c0[2]));
+  }
+  if (!alphaInterp) {
+    ctx.ca = static_cast<uint32_t>(std::nearbyint(c0[3]));
+    if (blend == Blend::Alpha) {
+      if (ctx.ca >= 256) blend = Blend::Opaque;
+      else if (ctx.ca == 0) return;  // leaves the target as it is
+    }
+  }
+
+  Sampler sampler = Sampler::None;
+  TriJob job;
+  job.ctx = &ctx;
+  job.target = target_;
+  job.textured = tex != nullptr;
+  job.pot = true;
+  job.gouraud = shade == Shade::Gouraud;
+  job.alphaInterp = alphaInterp;
+  job.linear = false;
+  job.periodU = job.periodV = 65536.0;
+  if (tex) {
+    ctx.tex = tex->Pixels();
+    ctx.tw = tex->Width();
+    ctx.th = tex->Height();
+    ctx.pot = PowerOfTwo(ctx.tw) && PowerOfTwo(ctx.th);
+    ctx.umask = static_cast<uint32_t>(ctx.tw - 1);
+    ctx.vmask = static_cast<uint32_t>(ctx.th - 1);
+    ctx.tshift = Log2(ctx.tw);
+    job.pot = ctx.pot;
+    job.periodU = ctx.tw * 65536.0;
+    job.periodV = ctx.th * 65536.0;
+  }
+
+  for (int t = 0; t < ntri; ++t) {
+    const TLVertex* tv[3] = {&vertices[t], &vertices[t + 1], &vertices[t + 2]};
+    if (!Finite(*tv[0]) || !Finite(*tv[1]) || !Finite(*tv[2])) continue;
+    Vtx p[3];
+    for (int i = 0; i < 3; ++i) {
+      p[i].x = ClampCoord(tv[i]->sx);
+      p[i].y = ClampCoord(tv[i]->sy);
+      p[i].attr[0] = static_cast<double>(tv[i]->tu) * ctx.tw * 65536.0;
+      p[i].attr[1] = static_cast<double>(tv[i]->tv) * ctx.th * 65536.0;
+      double c[4];
+      vertexColour(tv[i]->diffuse, c);
+      for (int k = 0; k < 4; ++k) p[i].attr[2 + k] = c[k] * 65536.0;
+    }
+    if (tex) {
+      // Magnification or minification by the triangle's texel area against its pixel area.
+      bool linear = linearMag;
+      if (linearMag != linearMin) {
+        const double pa = std::fabs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y));
+        const double ta = std::fabs((p[1].attr[0] - p[0].attr[0]) * (p[2].attr[1] - p[0].attr[1]) -
+                                    (p[2].attr[0] - p[0].attr[0]) * (p[1].attr[1] - p[0].attr[1])) /
+                          (65536.0 * 65536.0);
+        linear = ta > pa ? linearMin : linearMag;
+      }
+      job.linear = linear;
+      sampler = linear ? (keyed ? Sampler::LinearKey : Sampler::Linear) : (keyed ? Sampler::PointKey : Sampler::Point);
+    }
+    job.fn = PickSpan(sampler, job.pot, shade, alphaInterp, blend);
+    DrawTriangle(job, p[0], p[1], p[2]);
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,126 @@
+#include "platform/surface.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+int ClampSize(int v) { return std::clamp(v, 1, 4096); }
+}  // namespace
+
+Surface::Surface(int width, int height)
+    : width_(ClampSize(width)), height_(ClampSize(height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {}
+
+uint32_t Surface::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Surface::SetPixel(int x, int y, uint32_t rgb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = rgb & 0xFFFFFFu;
+}
+
+std::unique_ptr<Surface> CreateSurface(int width, int height, bool colorKeyed) {
+  auto s = std::make_unique<Surface>(width, height);
+  s->SetColorKeyed(colorKeyed);
+  return s;
+}
+
+std::unique_ptr<Surface> LoadBmp(const std::string& path, bool colorKeyed, std::string* error) {
+  SDL_Surface* raw = SDL_LoadBMP(path.c_str());
+  if (!raw) {
+    if (error) *error = "cannot load bitmap \"" + path + "\": " + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!conv) {
+    if (error) *error = "cannot convert bitmap \"" + path + "\": " + SDL_GetError();
+    return nullptr;
+  }
+  if (conv->w < 1 || conv->h < 1 || conv->w > 4096 || conv->h > 4096) {
+    if (error) *error = "bitmap \"" + path + "\" has an unusable size";
+    SDL_FreeSurface(conv);
+    return nullptr;
+  }
+  auto s = std::make_unique<Surface>(conv->w, conv->h);
+  s->SetColorKeyed(colorKeyed);
+  SDL_LockSurface(conv);
+  uint32_t* out = s->MutablePixels();
+  for (int y = 0; y < conv->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) +
+                                                        static_cast<size_t>(y) * conv->pitch);
+    for (int x = 0; x < conv->w; ++x) out[static_cast<size_t>(y) * conv->w + x] = row[x] & 0xFFFFFFu;
+  }
+  SDL_UnlockSurface(conv);
+  SDL_FreeSurface(conv);
+  return s;
+}
+
+bool BltFast(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect, bool useKey) {
+  // 64-bit arithmetic: hostile rectangles and positions cannot overflow.
+  int64_t sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;
+  if (sr <= sl || sb <= st) return false;
+  int64_t dx = x, dy = y;
+  // Source part outside the source surface: drop it, keeping every remaining pixel where it
+  // would have landed.
+  if (sl < 0) { dx -= sl; sl = 0; }
+  if (st < 0) { dy -= st; st = 0; }
+  sr = std::min<int64_t>(sr, src.Width());
+  sb = std::min<int64_t>(sb, src.Height());
+  // Destination part outside the target: drop it too.
+  if (dx < 0) { sl -= dx; dx = 0; }
+  if (dy < 0) { st -= dy; dy = 0; }
+  sr = std::min<int64_t>(sr, sl + (dst.Width() - dx));
+  sb = std::min<int64_t>(sb, st + (dst.Height() - dy));
+  if (sr <= sl || sb <= st) return false;
+
+  const int w = static_cast<int>(sr - sl), h = static_cast<int>(sb - st);
+  const int sw = src.Width(), tw = dst.Width();
+  const bool keyed = useKey && src.ColorKeyed();
+  // Copy through a row buffer when a surface is blit onto itself with overlap.
+  const bool self = &dst == &src;
+  std::vector<uint32_t> tmp;
+  if (self) tmp.resize(static_cast<size_t>(w) * h);
+  const uint32_t* sp = src.Pixels() + st * sw + sl;
+  if (self) {
+    for (int j = 0; j < h; ++j) std::memcpy(&tmp[static_cast<size_t>(j) * w], sp + static_cast<size_t>(j) * sw, w * 4u);
+    sp = tmp.data();
+  }
+  const size_t sstride = self ? static_cast<size_t>(w) : static_cast<size_t>(sw);
+  uint32_t* dp = dst.MutablePixels() + dy * tw + dx;
+  for (int j = 0; j < h; ++j) {
+    const uint32_t* s = sp + j * sstride;
+    uint32_t* d = dp + static_cast<size_t>(j) * tw;
+    if (!keyed) {
+      std::memcpy(d, s, w * 4u);
+    } else {
+      for (int i = 0; i < w; ++i)
+        if (!IsKeyed(s[i])) d[i] = s[i];
+    }
+  }
+  return true;
+}
+
+void ColorFill(Surface& dst, const Rect* rect, uint32_t rgb) {
+  int64_t l = 0, t = 0, r = dst.Width(), b = dst.Height();
+  if (rect) {
+    l = std::max<int64_t>(rect->left, 0);
+    t = std::max<int64_t>(rect->top, 0);
+    r = std::min<int64_t>(rect->right, dst.Width());
+    b = std::min<int64_t>(rect->bottom, dst.Height());
+  }
+  if (r <= l || b <= t) return;
+  rgb &= 0xFFFFFFu;
+  for (int64_t y = t; y < b; ++y) {
+    uint32_t* row = dst.MutablePixels() + y * dst.Width();
+    std::fill(row + l, row + r, rgb);
+  }
+}
+
+}  // namespace plat
