@@ -42,8 +42,8 @@ struct DrawCtx {
   bool pot = true;
   uint32_t umask = 0, vmask = 0;
   int tshift = 0;
-  // Constant colour and alpha on a 0..256 scale.
-  uint32_t cr = 256, cg = 256, cb = 256, ca = 256;
+  // Constant colour and alpha, 0..255.
+  uint32_t cr = 255, cg = 255, cb = 255, ca = 255;
   int srcBlend = BLEND_ONE, destBlend = BLEND_ZERO;
 };
 
@@ -53,7 +53,7 @@ struct SpanState {
   // Texel coordinates in 16.16 fixed point. Power-of-two textures wrap through 32-bit overflow
   // (the period divides 2^32); others keep 64 bits and wrap per sample.
   int64_t u, v, du, dv;
-  // Colour and alpha on a 0..256 scale in 8.16 fixed point.
+  // Colour and alpha, 0..255 in 8.16 fixed point.
   int32_t r, g, b, a, dr, dg, db, da;
 };
 
@@ -145,8 +145,14 @@ inline bool Fetch(const DrawCtx& c, const SpanState& s, uint32_t* out) {
   }
 }
 
+// a * b / 255, rounded, for bytes.
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+  const uint32_t x = a * b + 128;
+  return (x + (x >> 8)) >> 8;
+}
+
 inline uint32_t Modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b) {
-  return ((((t >> 16) & 255) * r >> 8) << 16) | ((((t >> 8) & 255) * g >> 8) << 8) | ((t & 255) * b >> 8);
+  return (Mul255((t >> 16) & 255, r) << 16) | (Mul255((t >> 8) & 255, g) << 8) | Mul255(t & 255, b);
 }
 
 inline uint32_t AddSat(uint32_t d, uint32_t s) {
@@ -159,28 +165,31 @@ inline uint32_t AddSat(uint32_t d, uint32_t s) {
   return (r << 16) | (g << 8) | b;
 }
 
+// s * a + d * (1 - a), rounded, two channels at a time.
 inline uint32_t Mix(uint32_t d, uint32_t s, uint32_t a) {
-  const uint32_t na = 256 - a;
-  const uint32_t rb = (((s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u) >> 8) & 0xFF00FFu;
-  const uint32_t g = (((s & 0x00FF00u) * a + (d & 0x00FF00u) * na + 0x008000u) >> 8) & 0x00FF00u;
-  return rb | g;
+  const uint32_t na = 255 - a;
+  uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  uint32_t g = ((s >> 8) & 255) * a + ((d >> 8) & 255) * na + 128;
+  g = ((g + (g >> 8)) >> 8) & 255;
+  return rb | (g << 8);
 }
 
-// Blend factor on a 0..256 scale for one channel (the target has no alpha: it counts as 1).
+// Blend factor 0..255 for one channel (the target has no alpha: it counts as 1).
 inline uint32_t Factor(int f, uint32_t sc, uint32_t dc, uint32_t a) {
   switch (f) {
     case BLEND_ZERO: return 0;
-    case BLEND_ONE: return 256;
-    case 3: return sc + (sc >> 7);
-    case 4: return 256 - (sc + (sc >> 7));
+    case BLEND_ONE: return 255;
+    case 3: return sc;         // source colour
+    case 4: return 255 - sc;   // inverse source colour
     case BLEND_SRCALPHA: return a;
-    case BLEND_INVSRCALPHA: return 256 - a;
-    case 7: return 256;
-    case 8: return 0;
-    case 9: return dc + (dc >> 7);
-    case 10: return 256 - (dc + (dc >> 7));
-    case 11: return 0;
-    default: return 256;
+    case BLEND_INVSRCALPHA: return 255 - a;
+    case 7: return 255;        // target alpha
+    case 8: return 0;          // inverse target alpha
+    case 9: return dc;         // target colour
+    case 10: return 255 - dc;  // inverse target colour
+    case 11: return 0;         // saturated source alpha: min(a, 1 - target alpha)
+    default: return 255;
   }
 }
 
@@ -188,7 +197,7 @@ inline uint32_t GenericBlend(const DrawCtx& c, uint32_t d, uint32_t s, uint32_t 
   uint32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-    uint32_t v = (sc * Factor(c.srcBlend, sc, dc, a) + dc * Factor(c.destBlend, sc, dc, a) + 128) >> 8;
+    const uint32_t v = Mul255(sc, Factor(c.srcBlend, sc, dc, a)) + Mul255(dc, Factor(c.destBlend, sc, dc, a));
     out |= (v > 255 ? 255 : v) << shift;
   }
   return out;
@@ -279,7 +288,7 @@ inline double Reduce(double v, double period) {
 
 inline int32_t ClampColour(double v) {
   if (!(v > 0)) return 0;
-  if (v > 256.0 * 65536.0) return 256 * 65536;
+  if (v > 255.0 * 65536.0 + 65535.0) return 255 * 65536 + 65535;
   return static_cast<int32_t>(v);
 }
 
@@ -519,10 +528,13 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   }
   if (!target_) return;
 
+  // A corner that is not a number makes nothing of the whole primitive.
+  for (int i = 0; i < count; ++i)
+    if (!Finite(vertices[i])) return;
+
   const StageUse cu = ResolveOp(tss_[TSS_COLOROP], tss_[TSS_COLORARG1], tss_[TSS_COLORARG2]);
   const StageUse au = ResolveOp(tss_[TSS_ALPHAOP], tss_[TSS_ALPHAARG1], tss_[TSS_ALPHAARG2]);
   const uint32_t tf = rs_[RS_TEXTUREFACTOR];
-  auto scale = [](uint32_t byte) { return byte + (byte >> 7); };  // 0..255 -> 0..256
 
   DrawCtx ctx;
   const Surface* tex = cu.texture ? texture_ : nullptr;
@@ -549,7 +561,7 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   }
   for (int i = 0; i < au.factor; ++i) factorA *= (tf >> 24) / 255.0;
 
-  // Per-vertex colour on the 0..256 scale (8.16 fixed), the same for every vertex when flat.
+  // Per-vertex colour 0..255, the same for every vertex when flat.
   const int ntri = count - 2;
   bool sameColour = true;
   for (int i = 1; i < count; ++i)
@@ -557,17 +569,17 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   auto vertexColour = [&](uint32_t d, double out[4]) {
     for (int c = 0; c < 3; ++c) {
       const uint32_t byte = cu.diffuse ? (d >> (16 - 8 * c)) & 255 : 255;
-      out[c] = scale(byte) * factorRgb[c];
+      out[c] = byte * factorRgb[c];
     }
     const uint32_t abyte = au.diffuse ? d >> 24 : 255;
-    out[3] = scale(abyte) * factorA;
+    out[3] = abyte * factorA;
   };
   double c0[4];
   vertexColour(vertices[0].diffuse, c0);
   Shade shade = Shade::Gouraud;
   bool alphaInterp = needAlpha && au.diffuse && !sameColour;
   if (sameColour) {
-    shade = (c0[0] >= 256 && c0[1] >= 256 && c0[2] >= 256) ? Shade::White : Shade::Const;
+    shade = (c0[0] >= 255 && c0[1] >= 255 && c0[2] >= 255) ? Shade::White : Shade::Const;
     ctx.cr = static_cast<uint32_t>(std::nearbyint(c0[0]));
     ctx.cg = static_cast<uint32_t>(std::nearbyint(c0[1]));
     ctx.cb = static_cast<uint32_t>(std::nearbyint(c0[2]));
@@ -575,7 +587,7 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   if (!alphaInterp) {
     ctx.ca = static_cast<uint32_t>(std::nearbyint(c0[3]));
     if (blend == Blend::Alpha) {
-      if (ctx.ca >= 256) blend = Blend::Opaque;
+      if (ctx.ca >= 255) blend = Blend::Opaque;
       else if (ctx.ca == 0) return;  // leaves the target as it is
     }
   }
@@ -605,7 +617,6 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
 
   for (int t = 0; t < ntri; ++t) {
     const TLVertex* tv[3] = {&vertices[t], &vertices[t + 1], &vertices[t + 2]};
-    if (!Finite(*tv[0]) || !Finite(*tv[1]) || !Finite(*tv[2])) continue;
     Vtx p[3];
     for (int i = 0; i < 3; ++i) {
       p[i].x = ClampCoord(tv[i]->sx);
@@ -614,7 +625,8 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
       p[i].attr[1] = static_cast<double>(tv[i]->tv) * ctx.th * 65536.0;
       double c[4];
       vertexColour(tv[i]->diffuse, c);
-      for (int k = 0; k < 4; ++k) p[i].attr[2 + k] = c[k] * 65536.0;
+      // Half a level up, so that the fixed-point value truncates to the nearest level.
+      for (int k = 0; k < 4; ++k) p[i].attr[2 + k] = c[k] * 65536.0 + 32768.0;
     }
     if (tex) {
       // Magnification or minification by the triangle's texel area against its pixel area.

@@ -74,8 +74,11 @@ class Device {
   const Surface* GetTexture(int stage) const;
 
   // Draws a 4-vertex triangle strip (triangles 0-1-2 and 1-2-3). Other counts draw count-2
-  // strip triangles. Degenerate, self-intersecting, huge and non-finite quads never crash; a
-  // triangle with a non-finite corner draws nothing.
+  // strip triangles; other primitive types draw nothing. Both windings draw (nothing is culled).
+  // Degenerate, self-intersecting, huge and non-finite quads never crash: a strip with a
+  // non-finite position or texture coordinate draws nothing, and coordinates beyond +-2^24 are
+  // clamped. Depth, rhw and specular take no part (the game's vertices are all screen-space
+  // with rhw 1). Only stage 0 exists; states of other stages are ignored.
   void DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices, int count, int flags = 0);
 
   // The draw-call recorder.
