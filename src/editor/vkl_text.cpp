@@ -5,6 +5,11 @@
 namespace vkledit {
 namespace {
 
+// A lone LF is not a line break of the text box: it shows as the control picture of LF so that
+// it stays in the text as it was.
+constexpr uint32_t kLoneLfCode = 0x240A;
+constexpr const char* kLoneLf = "\xE2\x90\x8A";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -152,6 +157,8 @@ std::string ToWidgetText(std::string_view box) {
     if (box[i] == '\r' && i + 1 < n && box[i + 1] == '\n') {
       out += '\n';
       ++i;
+    } else if (box[i] == '\n') {
+      out += kLoneLf;
     } else {
       AppendLatin1(out, static_cast<unsigned char>(box[i]));
     }
@@ -171,6 +178,8 @@ bool FromWidgetText(std::string_view w, std::string& box, std::string& why) {
     }
     if (cp == '\n') {
       box += "\r\n";
+    } else if (cp == kLoneLfCode) {
+      box += '\n';
     } else if (cp <= 0xFF) {
       box += static_cast<char>(cp);
     } else {

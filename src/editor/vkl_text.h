@@ -46,7 +46,8 @@ struct SaveAsName {
 SaveAsName NameForSaveAs(const char* answer);
 
 // The text box holds UTF-8 with "\n" for a line break; files hold one byte a character. The box
-// shows each byte as the Latin-1 character of that value, and its line breaks stand for CR LF.
+// shows each byte as the Latin-1 character of that value, and its line breaks stand for CR LF; a
+// lone LF shows as the control picture U+240A, so that it is kept like a lone CR.
 std::string ToWidgetText(std::string_view box);
 // The reverse of ToWidgetText. Fails (false, with a message in `why`) on a character that no
 // single byte can hold.

@@ -140,6 +140,7 @@ TEST(VklWidget, BytesShowAsLatin1AndBreaksAsNewlines) {
       {"caf\xE9]", "caf\xC3\xA9]"},
       {"\xFF\x80", "\xC3\xBF\xC2\x80"},
       {"a\rb", "a\rb"},
+      {"a\nb\n\r\n", "a\xE2\x90\x8A" "b\xE2\x90\x8A\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToWidgetText(c.box), c.widget);
@@ -148,8 +149,7 @@ TEST(VklWidget, BytesShowAsLatin1AndBreaksAsNewlines) {
     EXPECT_EQ(back, c.box);
   }
   std::string all;
-  for (int b = 1; b < 256; ++b)
-    if (b != '\n') all += static_cast<char>(b);
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   std::string back, why;
   ASSERT_TRUE(FromWidgetText(ToWidgetText(all), back, why));
   EXPECT_EQ(back, all);
