@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "platform/rt.h"
@@ -19,15 +20,15 @@ const Clock::time_point g_start = Clock::now();
 // so both share one code path and a scripted run cannot tell them apart.
 std::atomic<bool> g_test_on{false};
 std::atomic<uint32_t> g_test_now{0};
-bool g_fast_checked = false;
+std::once_flag g_fast_checked;
 
 void CheckFastOnce() {
-  if (g_fast_checked) return;
-  g_fast_checked = true;
-  if (EnvFlag("DREDMOOR_FAST") && !g_test_on.load()) {
-    g_test_now.store(0);
-    g_test_on.store(true);
-  }
+  std::call_once(g_fast_checked, [] {
+    if (EnvFlag("DREDMOOR_FAST")) {
+      g_test_now.store(0);
+      g_test_on.store(true);
+    }
+  });
 }
 
 uint32_t RealTick() {
@@ -62,7 +63,7 @@ uint32_t Tick() {
 }
 
 void UseTestClock(bool on, uint32_t start) {
-  g_fast_checked = true;  // an explicit choice overrides the environment
+  CheckFastOnce();  // an explicit choice overrides the environment from here on
   g_test_now.store(start);
   g_test_on.store(on);
 }
