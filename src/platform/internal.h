@@ -15,6 +15,30 @@ void SetPresenter(std::function<void(const uint32_t* pixels)> presenter);
 // Installed by the script harness.
 void SetFrameHook(std::function<void(unsigned long long frame)> hook);
 
+// One input event of the window, in 640x480 frame coordinates. Real events and the script
+// harness's synthesised ones share this form and one queue, so both are delivered alike.
+struct InputEvent {
+  enum Kind { KeyDown, KeyUp, KeyPress, MouseDown, MouseUp, MouseMove, Close, Expose, Minimised, Restored };
+  Kind kind = KeyDown;
+  int vk = 0;           // key events: the virtual-key code; key press: the character
+  int key = 0;          // key events: which physical key (keeps left and right Shift apart)
+  bool typed = true;    // key down: also deliver the typed character, if the key has one
+  bool capsLock = false;
+  int button = 0;       // mouse down/up: 1 left, 2 right, 4 middle
+  int x = 0, y = 0;     // mouse events
+};
+// Appends to the window's queue; PumpEvents delivers it after everything queued before it.
+void QueueEvent(const InputEvent& event);
+// Where a window position (wx, wy) of a w x h window falls in the 640x480 frame shown in it
+// (fitted with bars, or at an integer scale when windowed), clamped to the frame.
+void WindowToFrame(int w, int h, bool integerScale, int wx, int wy, int* fx, int* fy);
+// The virtual-key code of a keyboard scancode (USB HID usage numbers, US positions); 0 for none.
+int VkFromScancode(int scancode);
+// The character a key types on a US layout with the given shift state; 0 for none.
+int TypedChar(int vk, bool shifted, bool capsLock);
+// The key and shift state that type an ASCII character on a US layout; false when none does.
+bool KeyForChar(int ch, int* vk, bool* shifted);
+
 // Called by WriteFileAtomic after the temporary file is written and synced, before it replaces
 // the target. Returning false stands for a crash at that moment (tests of the atomic save).
 void SetBeforeReplaceHook(std::function<bool(const std::string& tempPath)> hook);

@@ -1,0 +1,226 @@
+#include "platform/script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/internal.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace {
+
+struct Step {
+  unsigned long long frame = 0;
+  int line = 0;
+  std::string verb;               // key down up type move click shot quit dump
+  int a = 0, b = 0;               // key code, or x and y
+  std::string text;               // type: the text; shot: the file; dump: the name
+  std::vector<std::string> args;  // dump: its arguments
+};
+
+struct ScriptState {
+  std::string path;
+  std::vector<Step> steps;  // in frame order, file order within a frame
+  size_t next = 0;
+  bool active = false;
+  std::map<std::string, ScriptVerb> verbs;
+};
+
+ScriptState& S() {
+  static ScriptState s;
+  return s;
+}
+
+// Key ids of the script's own presses: apart from any physical key, so a real and a scripted
+// press of one key do not release each other.
+constexpr int kScriptKey = 0x10000;
+
+void Key(bool down, int vk, bool typed = true) {
+  detail::InputEvent e;
+  e.kind = down ? detail::InputEvent::KeyDown : detail::InputEvent::KeyUp;
+  e.vk = vk;
+  e.key = kScriptKey + vk;
+  e.typed = typed;
+  detail::QueueEvent(e);
+}
+
+void Mouse(detail::InputEvent::Kind kind, int x, int y, int button = 0) {
+  detail::InputEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  detail::QueueEvent(e);
+}
+
+std::string Where(const Step& s) { return S().path + ":" + std::to_string(s.line); }
+
+void Run(const Step& s) {
+  using K = detail::InputEvent;
+  if (s.verb == "key") {
+    Key(true, s.a);
+    Key(false, s.a);
+  } else if (s.verb == "down") {
+    Key(true, s.a);
+  } else if (s.verb == "up") {
+    Key(false, s.a);
+  } else if (s.verb == "type") {
+    for (unsigned char c : s.text) {
+      int vk = 0;
+      bool shifted = false;
+      detail::KeyForChar(c, &vk, &shifted);  // checked when the script was read
+      if (shifted) Key(true, vk::Shift, false);
+      Key(true, vk);
+      Key(false, vk);
+      if (shifted) Key(false, vk::Shift);
+    }
+  } else if (s.verb == "move") {
+    Mouse(K::MouseMove, s.a, s.b);
+  } else if (s.verb == "click") {
+    Mouse(K::MouseMove, s.a, s.b);
+    Mouse(K::MouseDown, s.a, s.b, 1);
+    Mouse(K::MouseUp, s.a, s.b, 1);
+  } else if (s.verb == "shot") {
+    std::string why;
+    if (!SaveScreenshot(s.text, &why)) Fatal(Where(s) + ": cannot save the screenshot: " + why);
+  } else if (s.verb == "quit") {
+    detail::InputEvent e;
+    e.kind = K::Close;
+    detail::QueueEvent(e);
+  } else if (s.verb == "dump") {
+    auto it = S().verbs.find(s.text);
+    if (it == S().verbs.end()) Fatal(Where(s) + ": no dump named \"" + s.text + "\"");
+    it->second(s.args);
+  }
+}
+
+bool ParseInt(const std::string& t, long long lo, long long hi, long long* out) {
+  if (t.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(t.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  if (!(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+')) return false;
+  *out = v;
+  return true;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> w;
+  for (std::string t; in >> t;) w.push_back(t);
+  return w;
+}
+
+// Parses one line (no comment, not blank). Returns "" or what is wrong with it.
+std::string ParseLine(const std::string& line, Step* st) {
+  std::vector<std::string> w = Words(line);
+  const char* usage =
+      "expected \"at FRAME VERB ...\" with VERB one of key, down, up, type, move, click, shot, quit, dump";
+  if (w.size() < 3 || w[0] != "at") return usage;
+  long long frame = 0;
+  if (!ParseInt(w[1], 0, LLONG_MAX, &frame)) return "\"" + w[1] + "\" is not a frame number";
+  st->frame = static_cast<unsigned long long>(frame);
+  st->verb = w[2];
+  const std::string& v = st->verb;
+  size_t argc = w.size() - 3;
+  long long n = 0, m = 0;
+  if (v == "key" || v == "down" || v == "up") {
+    if (argc != 1) return v + " takes one key code";
+    if (!ParseInt(w[3], 1, 254, &n)) return "\"" + w[3] + "\" is not a key code (1 to 254)";
+    st->a = static_cast<int>(n);
+  } else if (v == "move" || v == "click") {
+    if (argc != 2) return v + " takes X and Y";
+    if (!ParseInt(w[3], 0, kFrameWidth - 1, &n) || !ParseInt(w[4], 0, kFrameHeight - 1, &m))
+      return "\"" + w[3] + " " + w[4] + "\" is not a point of the 640x480 frame";
+    st->a = static_cast<int>(n);
+    st->b = static_cast<int>(m);
+  } else if (v == "type") {
+    // The text is everything after "type " as written, spaces included.
+    size_t at = line.find("type");
+    at = line.find_first_not_of(" \t", at + 4);
+    if (at == std::string::npos) return "type takes a text";
+    st->text = line.substr(at);
+    for (unsigned char c : st->text) {
+      int code = 0;
+      bool shifted = false;
+      if (!detail::KeyForChar(c, &code, &shifted) || c < 32)
+        return std::string("no key types the character ") + (c >= 32 && c < 127 ? std::string("'") + char(c) + "'" : "code " + std::to_string(c));
+    }
+  } else if (v == "shot") {
+    if (argc != 1) return "shot takes one file name";
+    st->text = w[3];
+  } else if (v == "quit") {
+    if (argc != 0) return "quit takes nothing";
+  } else if (v == "dump") {
+    if (argc < 1) return "dump takes a name";
+    st->text = w[3];
+    st->args.assign(w.begin() + 4, w.end());
+  } else {
+    return "unknown verb \"" + v + "\"; " + usage;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool LoadScript(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::optional<std::string> data = ReadFile(path);
+  if (!data) return fail(path + ": cannot read the script");
+  ScriptState fresh;
+  fresh.path = path;
+  fresh.verbs = std::move(S().verbs);
+  std::istringstream in(*data);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    Step st;
+    st.line = number;
+    std::string why = ParseLine(line, &st);
+    if (!why.empty()) {
+      S().verbs = std::move(fresh.verbs);
+      return fail(path + ":" + std::to_string(number) + ": " + why + ": " + line);
+    }
+    fresh.steps.push_back(std::move(st));
+  }
+  std::stable_sort(fresh.steps.begin(), fresh.steps.end(),
+                   [](const Step& a, const Step& b) { return a.frame < b.frame; });
+  fresh.active = true;
+  S() = std::move(fresh);
+  detail::SetFrameHook(ScriptOnFrame);
+  // Frame 0 is before the first frame: its events wait for the first pump.
+  ScriptOnFrame(0);
+  return true;
+}
+
+bool ScriptActive() { return S().active; }
+
+void ScriptOnFrame(unsigned long long frame) {
+  ScriptState& s = S();
+  if (!s.active) return;
+  // Everything due by this frame, also steps of frames that were passed over.
+  while (s.next < s.steps.size() && s.steps[s.next].frame <= frame) {
+    Step st = s.steps[s.next++];
+    Run(st);
+  }
+}
+
+void RegisterScriptVerb(const std::string& name, ScriptVerb fn) { S().verbs[name] = std::move(fn); }
+
+}  // namespace plat
