@@ -1,2 +1,4 @@
 // The game's entry point (the test card until the shell lands).
-int main() { return 0; }
+#include "testcard.h"
+
+int main() { return testcard::Run(); }

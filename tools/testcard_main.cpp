@@ -1,0 +1,3 @@
+#include "testcard.h"
+
+int main() { return testcard::Run(); }
