@@ -28,8 +28,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The editor lists the folder of its own program file, so it runs from a copy in the test folder.
 cp "$program" "$work/vkledit"
-printf '"<start>You stand in a cave] dark and cold.<options><on=hall></options></start>"\r\n' \
-  >"$work/cave.vkl"
+story='You stand in a cave] dark and cold. Water drips from the roof<br>and the walls glisten in the light of your lamp. Far ahead a faint draught stirs the dust, and somewhere behind you a stone rolls.'
+printf '"<start>%s<options><on=hall></options></start>"\r\n' "$story" >"$work/cave.vkl"
 printf 'some notes\r\n' >"$work/notes.txt"
 printf '"<start>Zoo.<options><die></options></start>"\r\n' >"$work/zoo.vkl"
 
@@ -59,6 +59,13 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 312 ] && [ "$HEIGHT" -eq 213 ] || fail "window is ${WIDTH}x${HEIGHT}, not 312x213"
 
+# At the start the File menu shows Save disabled.
+xdotool mousemove --window "$wid" 14 12 click 1
+sleep 0.5
+shot_root vkledit_menu_start.png
+xdotool key Escape
+sleep 0.3
+
 # The list is sorted without regard to case: cave.vkl, notes.txt, vkledit, zoo.vkl. A click on
 # the first row loads cave.vkl.
 xdotool mousemove --window "$wid" 30 34 click 1
@@ -72,7 +79,7 @@ xdotool type --delay 20 'hall.<options><die></options></hall>'
 sleep 0.3
 xdotool key --clearmodifiers ctrl+s
 
-expected=$(printf '"<start>You stand in a cave, dark and cold.<options><on=hall></options></start><hall>A longhall.<options><die></options></hall>"\r\n' | od -An -c)
+expected=$(printf '"<start>%s<options><on=hall></options></start><hall>A longhall.<options><die></options></hall>"\r\n' "${story//]/,}" | od -An -c)
 saved() { [ "$(od -An -c "$work/cave.vkl")" = "$expected" ]; }
 wait_for 10 saved || { od -c "$work/cave.vkl" >&2; fail "Ctrl+S did not save the edited text"; }
 shot vkledit_window.png
@@ -114,5 +121,8 @@ have_copy || fail "Ctrl+S after New overwrote cave2.vkl"
 xdotool windowsize "$wid" 480 320
 sleep 0.7
 shot vkledit_resized.png
-alive || fail "the program ended on its own"
+# Smaller than the list and the menu bar: nothing is laid out at a negative size.
+xdotool windowsize "$wid" 40 12
+sleep 0.5
+alive || fail "the program ended on a small window"
 echo "window test passed; screenshots in $out"
