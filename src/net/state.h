@@ -6,3 +6,7 @@
 inline int16_t Hosting = 0;
 // -1 in a networked game (NPC slots 0..3 are the players' stand-ins).
 inline int16_t NetGame = 0;
+
+// ---- Read by the shell (declared here by the shell; network play sets them) ---------------
+// -1 while this machine is a client of a network game or of the score server.
+inline int16_t Joined = 0;

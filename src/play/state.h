@@ -7,3 +7,16 @@ inline int16_t PlayerX = 0;
 inline int16_t PlayerY = 0;
 // -1 while an arcade game runs.
 inline int16_t ArcadeMode = 0;
+
+// ---- Read by the shell (declared here by the shell; the game frame's rules set them) -------
+// Facing in degrees, clockwise on the screen.
+inline int16_t PlayerAngle = 0;
+inline int16_t PlayerHealth = 0;
+inline int16_t PlayerHealthKept = 0;
+// Above 2: dead, dying or busy.
+inline int16_t PlayerPose = 0;
+inline int16_t PlayerRiding = 0;
+// 0 while the HUD ring is hidden, 1..30 while it slides.
+inline int16_t HudSlide = 0;
+// Non-zero while a sector change fades the screen.
+inline int16_t SectorFade = 0;

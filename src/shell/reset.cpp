@@ -1,6 +1,15 @@
 #include "shell/reset.h"
 
-#include "shell/state.h"
+#include "shell/shell.h"
 
-// Placeholder until this subsystem's tables exist. It will release the loaded body pages (torso, accessory and legs sheets) so the next map loads the ones it needs.
-void ResetShellMapState() {}
+void ReleaseBodyPages() {
+  for (int i = 0; i < kLegsPages; ++i)
+    if (LegsSheetLoaded[i] != 0) LegsSheet[i].reset(), LegsSheetLoaded[i] = 0;
+  for (int i = 0; i < kTorsoPages; ++i)
+    if (TorsoSheetLoaded[i] != 0) TorsoSheet[i].reset(), TorsoSheetLoaded[i] = 0;
+  for (int i = 0; i < kAccessoryPages; ++i)
+    if (AccessorySheetLoaded[i] != 0) AccessorySheet[i].reset(), AccessorySheetLoaded[i] = 0;
+}
+
+// The body pages a map needs are loaded again on first use in the next map.
+void ResetShellMapState() { ReleaseBodyPages(); }

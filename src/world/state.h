@@ -173,3 +173,14 @@ inline int16_t AreaInhabitants[kInhabitedAreas] = {};  // by area id: category*1
 inline int16_t KeyBuilding[10] = {};                   // area ids
 inline int16_t KeyBuildingState[10] = {};              // 2 occupied, 1 cleared, 0 taken
 inline int16_t RewardBuilding = -1;
+
+// ---- Read by the shell (declared here by the shell; the world's own rules set them) --------
+// -1 while the strategic city map is shown.
+inline int16_t CityMapOpen = 0;
+// Step 0..63 of the cheat view's scrolling strip.
+inline int16_t MatrixPhase = 0;
+// View coordinates of the screen's top-left pixel, and the result of IsoUnproject.
+inline int32_t CameraX = 0;
+inline int32_t CameraY = 0;
+inline int32_t UnprojX = 0;
+inline int32_t UnprojY = 0;

@@ -1,0 +1,20 @@
+// The terminal front end: menus, commands, accounts, terminal programs, intro and credits.
+#pragma once
+#include <cstdint>
+
+// Prints terminal menu number `menu` and sets the terminal's input state.
+void ShowTerminalMenu(int16_t menu);
+// Acts on InputLine as the line typed at the terminal, and clears it.
+void TerminalEnter();
+// Draws one terminal screen into the scene that is open.
+void DrawTerminal();
+// One whole frame of the intro or of the credits, each with its own scene, flip and events.
+void RunIntro();
+void RunCredits();
+// The start-up animation before the boot text; runs all its frames in this one call.
+void PlayStartupSplash();
+// One frame of the running mini-game, drawn into the scene that is open.
+void RunGemGame();
+void RunAsteroidsGame();
+// Writes the logged-on account's file.
+void SaveAccount();
