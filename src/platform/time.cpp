@@ -14,7 +14,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const Clock::time_point g_start = Clock::now();
+// The tick's origin: the first call (a function-local static, so it is set whatever the order
+// in which other files' static initialisers ask for the time).
+Clock::time_point Start() {
+  static const Clock::time_point start = Clock::now();
+  return start;
+}
 
 // The test clock. The fast clock (DREDMOOR_FAST=1) is the test clock switched on at first use,
 // so both share one code path and a scripted run cannot tell them apart.
@@ -32,7 +37,7 @@ void CheckFastOnce() {
 }
 
 uint32_t RealTick() {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_start).count();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start()).count();
   return static_cast<uint32_t>(static_cast<uint64_t>(ms));
 }
 

@@ -380,6 +380,8 @@ bool OpenWindow(const std::string& title, std::string* error) {
   w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
   if (!w.texture) return fail(std::string("cannot create the frame texture: ") + SDL_GetError());
 
+  // Typed characters come from the keys themselves; no input-method window.
+  SDL_StopTextInput();
   w.usable = true;
   SDL_ShowCursor(w.cursorShown ? SDL_ENABLE : SDL_DISABLE);
   detail::SetPresenter(Present);
