@@ -155,7 +155,7 @@ void Form::RefreshList() {
 
 void Form::Load() {
   int line = list_->value();
-  if (line < 1 || line > static_cast<int>(files_.size())) return;
+  if (line < 1 || line > static_cast<int>(files_.size()) || folder_.empty()) return;
   const std::string& name = files_[static_cast<size_t>(line - 1)];
   std::string bytes, why;
   try {
@@ -178,6 +178,10 @@ void Form::New() {
 }
 
 bool Form::SaveUnder(const std::string& name) {
+  if (folder_.empty()) {
+    Tell("Cannot find the editor's own folder.\nNothing was saved.");
+    return false;
+  }
   char* raw = buffer_->text();
   std::string widget(raw);
   std::free(raw);
