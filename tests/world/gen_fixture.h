@@ -1,0 +1,54 @@
+// Shared set-up of the generator tests: a fixed seed for every clock reseed, neutral neighbour
+// state, and a scratch program folder for log.dat.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "net/state.h"
+#include "platform/files.h"
+#include "platform/rt.h"
+#include "world/generate.h"
+#include "world/map.h"
+#include "world/state.h"
+
+namespace worldtest {
+
+inline void UseSeed(uint64_t seed) {
+  setenv("DREDMOOR_SEED", std::to_string(seed).c_str(), 1);
+  plat::SeedRnd(seed);
+}
+
+inline std::string ScratchDir() {
+  static std::string dir = [] {
+    auto p = std::filesystem::temp_directory_path() / ("dm_world_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  return dir;
+}
+
+// A map of the given style as the world builder makes a sector (openWorld), or as a list
+// mission does (openWorld 0).
+inline void Generate(int16_t style, uint64_t seed, int16_t openWorld = -1, bool hosting = false) {
+  UseSeed(seed);
+  Hosting = hosting ? -1 : 0;
+  NetGame = 0;
+  MapStyle = style;
+  GenerateMap(0, 0, 0, openWorld, 0, -1);
+  Hosting = 0;
+}
+
+inline void GenerateKey(uint64_t seed) {
+  plat::SetProgramDir(ScratchDir());
+  UseSeed(seed);
+  MapStyle = MapStyleSewers;
+  ResetGameState(0);
+  ClearMap();
+  GenerateKeySector();
+}
+
+}  // namespace worldtest
