@@ -26,6 +26,9 @@ inline std::string ScratchDir() {
   static std::string dir = [] {
     auto p = std::filesystem::temp_directory_path() / ("dm_world_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
+    // The scene graphics the generators load come from the built program folder.
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
     return p.string();
   }();
   return dir;
@@ -34,6 +37,7 @@ inline std::string ScratchDir() {
 // A map of the given style as the world builder makes a sector (openWorld), or as a list
 // mission does (openWorld 0).
 inline void Generate(int16_t style, uint64_t seed, int16_t openWorld = -1, bool hosting = false) {
+  plat::SetProgramDir(ScratchDir());
   UseSeed(seed);
   Hosting = hosting ? -1 : 0;
   NetGame = 0;
