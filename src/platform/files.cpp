@@ -40,12 +40,15 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Case-insensitive order, with the exact bytes as tie-break so the order is total.
+int UpperAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+// Case-insensitive order as the original's file system lists names (folded to upper case, so
+// "_" sorts after the letters), with the exact bytes as tie-break so the order is total.
 bool LessNoCase(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    int ca = LowerAscii(static_cast<unsigned char>(a[i]));
-    int cb = LowerAscii(static_cast<unsigned char>(b[i]));
+    int ca = UpperAscii(static_cast<unsigned char>(a[i]));
+    int cb = UpperAscii(static_cast<unsigned char>(b[i]));
     if (ca != cb) return ca < cb;
   }
   if (a.size() != b.size()) return a.size() < b.size();

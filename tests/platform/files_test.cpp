@@ -110,8 +110,11 @@ TEST_F(ProgramFolder, SaveIntoAMissingOrReadOnlyFolderFailsWithAReason) {
 
 TEST_F(ProgramFolder, ListingIsCaseInsensitiveWithoutDotfilesOrFolders) {
   fs::create_directories(root + "/data/sub");
-  for (const char* n : {"b.vkl", "A.vkl", "c.VKL", ".hidden", "a2.vkl"}) Put(std::string("data/") + n, "x");
-  EXPECT_EQ(plat::ListDir(root + "/data"), (std::vector<std::string>{"A.vkl", "a2.vkl", "b.vkl", "c.VKL"}));
+  for (const char* n : {"b.vkl", "A.vkl", "c.VKL", ".hidden", "a2.vkl", "a_b.vkl", "ab.vkl"})
+    Put(std::string("data/") + n, "x");
+  // Folded to upper case: "_" comes after the letters.
+  EXPECT_EQ(plat::ListDir(root + "/data"),
+            (std::vector<std::string>{"A.vkl", "a2.vkl", "ab.vkl", "a_b.vkl", "b.vkl", "c.VKL"}));
   EXPECT_TRUE(plat::ListDir(root + "/none").empty());
 }
 
