@@ -1,12 +1,14 @@
 // State owned by this subsystem: every table and variable its rules keep, with their start values.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The account's next mission of the standard list.
 inline int16_t ListMissionIndex = 0;
 
 // ---- Read by the shell (declared here by the shell; the terminal's rules set them) ---------
-#include <string>
 // A terminal mini-game runs in ScreenMode 0, and which one.
 inline int16_t MiniGameActive = 0;
 inline int16_t GemGameSelected = 0;
@@ -19,3 +21,57 @@ inline std::string UserName;
 inline int16_t SoundOn = 0;
 // The cheat view.
 inline int16_t MatrixMode = 0;
+
+// ---- Terminal screen ----------------------------------------------------------------------
+
+// Frame counter of the terminal screen: blink phase of the cursor and the tremble of menu
+// entries, and the gate of the ghost flicker. Menu 0 sets it back to 0.
+inline int16_t TerminalBlink = 0;
+
+// ---- Menus and the input state ------------------------------------------------------------
+
+// The terminal's menu numbers, which are also the values of MenuState.
+constexpr int16_t MenuMain = 0;
+constexpr int16_t MenuLoginList = 1;
+constexpr int16_t MenuMainLoggedOn = 2;
+constexpr int16_t MenuNewUser = 3;
+constexpr int16_t MenuDeleteList = 4;
+constexpr int16_t MenuSettings = 5;
+constexpr int16_t MenuAppearance = 6;
+constexpr int16_t MenuSound = 16;
+constexpr int16_t MenuGameplay = 18;
+constexpr int16_t MenuGender = 19;
+constexpr int16_t MenuSkin = 20;
+constexpr int16_t MenuOccupation = 21;
+constexpr int16_t MenuAlliance = 22;
+constexpr int16_t MenuVklGames = 23;
+constexpr int16_t MenuEpisode = 24;
+constexpr int16_t MenuDifficulty = 25;
+
+// Which answer the terminal expects: one of the menu numbers above (or of the session menus).
+inline int16_t MenuState = 0;
+// -1 while an account is logged on.
+inline int16_t LoggedOn = 0;
+// The free account slot (0..9) that the new-user menu found.
+inline int16_t NewAccountSlot = 0;
+// The names that the vkl list menu numbers, element 0 first.
+inline std::vector<std::string> NameList;
+
+// ---- Program unlocks ----------------------------------------------------------------------
+
+constexpr int kPrograms = 8;
+// -1 for each terminal program the arcade scores have unlocked (read from the saves folder
+// before every use).
+inline std::array<int16_t, kPrograms> ProgramUnlocked{};
+
+// ---- Text adventures ----------------------------------------------------------------------
+
+// The markup of the running adventure, every "]" already turned into ",".
+inline std::string VklText;
+// The page shown.
+inline std::string VklPage;
+// Key and target of the current page's options, in order (option 1 is element 0).
+inline std::vector<std::string> VklOptionKeys;
+inline std::vector<std::string> VklOptionTargets;
+// -1 while an adventure runs: every typed line goes to it.
+inline int16_t VklGameRunning = 0;
