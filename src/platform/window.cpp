@@ -434,6 +434,7 @@ void ShowCursor(bool show) {
 }
 
 void Fatal(const std::string& message) {
+  std::fflush(stdout);
   std::fprintf(stderr, "dredmoor: %s\n", message.c_str());
   std::fflush(stderr);
   WindowState& w = W();
