@@ -29,7 +29,9 @@ static void Put16(std::vector<uint8_t>& o, uint16_t v) {
   o.push_back(uint8_t(v));
   o.push_back(uint8_t(v >> 8));
 }
-static void PutTag(std::vector<uint8_t>& o, const char* t) { o.insert(o.end(), t, t + 4); }
+static void PutTag(std::vector<uint8_t>& o, const char* t) {
+  for (int i = 0; i < 4; ++i) o.push_back(uint8_t(t[i]));
+}
 
 std::vector<uint8_t> WavBytes(const std::vector<int16_t>& stereo, int rate) {
   std::vector<uint8_t> o;
