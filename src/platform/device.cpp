@@ -20,6 +20,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -55,11 +59,18 @@ struct SpanState {
   int64_t u, v, du, dv;
   // Colour and alpha, 0..255 in 8.16 fixed point.
   int32_t r, g, b, a, dr, dg, db, da;
+  // Further rows of an upright rectangle (power-of-two textures only): each starts one pitch
+  // down at the same u, its v one rowDv further.
+  int rows = 1, pitch = 0;
+  uint32_t rowDv = 0;
 };
 
-inline bool Keyed(uint32_t c) { return IsKeyed(c); }
+#define DM_INLINE inline __attribute__((always_inline))
 
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+// The black key: RGB565 value 0, that is r < 8, g < 4 and b < 8.
+DM_INLINE bool Keyed(uint32_t c) { return (c & 0xF8FCF8u) == 0; }
+
+DM_INLINE uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
   const uint32_t nf = 256 - f;
   const uint32_t rb = (((a & 0xFF00FFu) * nf + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
   const uint32_t g = (((a & 0x00FF00u) * nf + (b & 0x00FF00u) * f) >> 8) & 0x00FF00u;
@@ -68,7 +79,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
 
 // Bilinear with keyed texels taking no part: the remaining weights are renormalised; false when
 // all four are keyed (or carry no weight).
-inline bool KeyedBilinear(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, uint32_t fx, uint32_t fy,
+DM_INLINE bool KeyedBilinear(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, uint32_t fx, uint32_t fy,
                           uint32_t* out) {
   const bool k00 = Keyed(c00), k01 = Keyed(c01), k10 = Keyed(c10), k11 = Keyed(c11);
   if (!(k00 | k01 | k10 | k11)) {
@@ -89,13 +100,13 @@ inline bool KeyedBilinear(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11
   return true;
 }
 
-inline int64_t WrapIndex(int64_t i, int size) {
+DM_INLINE int64_t WrapIndex(int64_t i, int size) {
   int64_t m = i % size;
   return m < 0 ? m + size : m;
 }
 
 template <Sampler S, bool Pot>
-inline bool Fetch(const DrawCtx& c, const SpanState& s, uint32_t* out) {
+DM_INLINE bool Fetch(const DrawCtx& c, const SpanState& s, uint32_t* out) {
   if constexpr (S == Sampler::None) {
     *out = 0xFFFFFFu;
     return true;
@@ -146,16 +157,16 @@ inline bool Fetch(const DrawCtx& c, const SpanState& s, uint32_t* out) {
 }
 
 // a * b / 255, rounded, for bytes.
-inline uint32_t Mul255(uint32_t a, uint32_t b) {
+DM_INLINE uint32_t Mul255(uint32_t a, uint32_t b) {
   const uint32_t x = a * b + 128;
   return (x + (x >> 8)) >> 8;
 }
 
-inline uint32_t Modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b) {
+DM_INLINE uint32_t Modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b) {
   return (Mul255((t >> 16) & 255, r) << 16) | (Mul255((t >> 8) & 255, g) << 8) | Mul255(t & 255, b);
 }
 
-inline uint32_t AddSat(uint32_t d, uint32_t s) {
+DM_INLINE uint32_t AddSat(uint32_t d, uint32_t s) {
   uint32_t r = ((d >> 16) & 255) + ((s >> 16) & 255);
   uint32_t g = ((d >> 8) & 255) + ((s >> 8) & 255);
   uint32_t b = (d & 255) + (s & 255);
@@ -166,7 +177,7 @@ inline uint32_t AddSat(uint32_t d, uint32_t s) {
 }
 
 // s * a + d * (1 - a), rounded, two channels at a time.
-inline uint32_t Mix(uint32_t d, uint32_t s, uint32_t a) {
+DM_INLINE uint32_t Mix(uint32_t d, uint32_t s, uint32_t a) {
   const uint32_t na = 255 - a;
   uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
   rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
@@ -176,7 +187,7 @@ inline uint32_t Mix(uint32_t d, uint32_t s, uint32_t a) {
 }
 
 // Blend factor 0..255 for one channel (the target has no alpha: it counts as 1).
-inline uint32_t Factor(int f, uint32_t sc, uint32_t dc, uint32_t a) {
+DM_INLINE uint32_t Factor(int f, uint32_t sc, uint32_t dc, uint32_t a) {
   switch (f) {
     case BLEND_ZERO: return 0;
     case BLEND_ONE: return 255;
@@ -193,7 +204,7 @@ inline uint32_t Factor(int f, uint32_t sc, uint32_t dc, uint32_t a) {
   }
 }
 
-inline uint32_t GenericBlend(const DrawCtx& c, uint32_t d, uint32_t s, uint32_t a) {
+DM_INLINE uint32_t GenericBlend(const DrawCtx& c, uint32_t d, uint32_t s, uint32_t a) {
   uint32_t out = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
@@ -239,12 +250,141 @@ void SpanRoutine(const DrawCtx& c, SpanState& s) {
   }
 }
 
+#if defined(__SSE2__)
+// The same pipeline with one pixel's four channels in 16-bit lanes (blue, green, red, alpha).
+
+// Bilinear weight pairs: lanes 0-3 carry 256 - f, lanes 4-7 carry f.
+struct WeightTable {
+  alignas(16) uint16_t w[256][8];
+  WeightTable() {
+    for (int f = 0; f < 256; ++f)
+      for (int i = 0; i < 8; ++i) w[f][i] = static_cast<uint16_t>(i < 4 ? 256 - f : f);
+  }
+};
+const WeightTable kWeights;
+
+DM_INLINE __m128i Unpack(uint32_t c) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128()); }
+DM_INLINE uint32_t Pack(__m128i v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
+// x * y / 255 rounded, per 16-bit lane, for lanes 0..255.
+DM_INLINE __m128i Mul255x(__m128i x, __m128i y) {
+  __m128i p = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
+}
+
+// Bilinear of two texel pairs (c00 c01 in the low and high half of top, c10 c11 of bottom).
+DM_INLINE __m128i Bilinear16(__m128i top8, __m128i bottom8, uint32_t fx, uint32_t fy) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i wx = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fx]));
+  const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fy]));
+  const __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(top8, z), wx);
+  const __m128i b = _mm_mullo_epi16(_mm_unpacklo_epi8(bottom8, z), wx);
+  // [t0 + t1, b0 + b1] / 256
+  __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
+  h = _mm_mullo_epi16(h, wy);
+  h = _mm_add_epi16(h, _mm_unpackhi_epi64(h, h));
+  return _mm_srli_epi16(h, 8);
+}
+
+template <Sampler S>
+DM_INLINE bool Fetch16(const DrawCtx& c, uint32_t u, uint32_t v, __m128i* out) {
+  if constexpr (S == Sampler::None) {
+    *out = _mm_set1_epi16(255);
+    return true;
+  } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
+    const uint32_t t = c.tex[(((v >> 16) & c.vmask) << c.tshift) | ((u >> 16) & c.umask)];
+    if constexpr (S == Sampler::PointKey)
+      if ((t & 0xF8FCF8u) == 0) return false;
+    *out = Unpack(t);
+    return true;
+  } else {
+    const uint32_t x0 = (u >> 16) & c.umask, y0 = (v >> 16) & c.vmask, y1 = (y0 + 1) & c.vmask;
+    const uint32_t fx = (u >> 8) & 255, fy = (v >> 8) & 255;
+    const uint32_t* r0 = c.tex + (y0 << c.tshift);
+    const uint32_t* r1 = c.tex + (y1 << c.tshift);
+    __m128i top, bottom;
+    if constexpr (S == Sampler::LinearKey) {
+      const uint32_t x1 = (x0 + 1) & c.umask;
+      const uint32_t c00 = r0[x0], c01 = r0[x1], c10 = r1[x0], c11 = r1[x1];
+      const bool k00 = (c00 & 0xF8FCF8u) == 0, k01 = (c01 & 0xF8FCF8u) == 0;
+      const bool k10 = (c10 & 0xF8FCF8u) == 0, k11 = (c11 & 0xF8FCF8u) == 0;
+      if (k00 | k01 | k10 | k11) {
+        if (k00 & k01 & k10 & k11) return false;
+        uint32_t t;
+        if (!KeyedBilinear(c00, c01, c10, c11, fx, fy, &t)) return false;
+        *out = Unpack(t);
+        return true;
+      }
+      top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c00)), _mm_cvtsi32_si128(static_cast<int>(c01)));
+      bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c10)), _mm_cvtsi32_si128(static_cast<int>(c11)));
+    } else {
+      if (x0 != c.umask) {
+        top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
+        bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
+      } else {
+        top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[x0])), _mm_cvtsi32_si128(static_cast<int>(r0[0])));
+        bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[x0])), _mm_cvtsi32_si128(static_cast<int>(r1[0])));
+      }
+    }
+    *out = Bilinear16(top, bottom, fx, fy);
+    return true;
+  }
+}
+
+template <Sampler S, Shade H, bool AlphaInterp, Blend B>
+void SimdSpan(const DrawCtx& c, SpanState& s) {
+  for (int row = 0; row < s.rows; ++row) {
+  uint32_t* dst = s.dst + static_cast<ptrdiff_t>(row) * s.pitch;
+  uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v) + s.rowDv * static_cast<uint32_t>(row);
+  const uint32_t du = static_cast<uint32_t>(s.du), dv = static_cast<uint32_t>(s.dv);
+  __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
+  const __m128i step = _mm_set_epi32(AlphaInterp ? s.da : 0, s.dr, s.dg, s.db);
+  const __m128i constColour = _mm_set_epi16(0, 0, 0, 0, 255, static_cast<short>(c.cr), static_cast<short>(c.cg),
+                                            static_cast<short>(c.cb));
+  const __m128i constAlpha = _mm_set1_epi16(static_cast<short>(c.ca));
+  const __m128i k255 = _mm_set1_epi16(255);
+  const int n = s.n;
+  for (int i = 0; i < n; ++i) {
+    __m128i t;
+    const bool keep = Fetch16<S>(c, u, v, &t);
+    __m128i colour = constColour;
+    if constexpr (H == Shade::Gouraud || AlphaInterp) {
+      colour = _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_setzero_si128());
+      acc = _mm_add_epi32(acc, step);
+    }
+    if constexpr (S != Sampler::None) {
+      u += du;
+      v += dv;
+    }
+    if (!keep) continue;
+    if constexpr (H != Shade::White) t = Mul255x(t, colour);
+    if constexpr (B == Blend::Opaque) {
+      dst[i] = Pack(t) & 0xFFFFFFu;
+    } else if constexpr (B == Blend::Add) {
+      const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
+      dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(t, t)))) & 0xFFFFFFu;
+    } else {
+      const __m128i a = AlphaInterp ? _mm_shufflelo_epi16(colour, 0xFF) : constAlpha;
+      const __m128i d = Unpack(dst[i]);
+      __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a)));
+      x = _mm_add_epi16(x, _mm_set1_epi16(128));
+      x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+      dst[i] = Pack(x) & 0xFFFFFFu;
+    }
+  }
+}
+}
+#endif
+
 using SpanFn = void (*)(const DrawCtx&, SpanState&);
 
 // The table of every combination, indexed [sampler][pot][shade][alphaInterp][blend].
 template <int I>
 constexpr SpanFn Entry() {
   constexpr int blend = I % 4, ai = (I / 4) % 2, shade = (I / 8) % 3, pot = (I / 24) % 2, sampler = I / 48;
+#if defined(__SSE2__)
+  if constexpr (pot == 1 && blend != static_cast<int>(Blend::Generic))
+    return &SimdSpan<static_cast<Sampler>(sampler), static_cast<Shade>(shade), ai == 1, static_cast<Blend>(blend)>;
+#endif
   return &SpanRoutine<static_cast<Sampler>(sampler), pot == 1, static_cast<Shade>(shade), ai == 1,
                       static_cast<Blend>(blend)>;
 }
@@ -343,19 +483,51 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
   const double slopeAB = B->y > A->y ? (B->x - A->x) / (B->y - A->y) : 0;
   const double slopeBC = C->y > B->y ? (C->x - B->x) / (C->y - B->y) : 0;
 
+  // Power-of-two textures: the texture coordinates as integer planes over the target in units
+  // of 2^-32 texel, wrapped by 64-bit overflow (the period divides 2^64).
+  uint64_t U0 = 0, V0 = 0, Udx = 0, Udy = 0, Vdx = 0, Vdy = 0;
+  uint32_t du16 = 0, dv16 = 0;
+  if (job.textured && job.pot) {
+    const double k = 65536.0;
+    auto plane = [&](int a, double bias, double period, uint64_t* base, uint64_t* ddx, uint64_t* ddy) {
+      const double origin = (p0.attr[a] + bias - gx[a] * p0.x - gy[a] * p0.y) * k;
+      *base = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(Reduce(origin, period * k))));
+      *ddx = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(std::fmod(gx[a] * k, period * k))));
+      *ddy = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(std::fmod(gy[a] * k, period * k))));
+    };
+    const double half = job.linear ? -32768.0 : 0.0;
+    plane(0, biasU + half, job.periodU, &U0, &Udx, &Udy);
+    plane(1, biasV + half, job.periodV, &V0, &Vdx, &Vdy);
+    du16 = static_cast<uint32_t>(Udx >> 16);
+    dv16 = static_cast<uint32_t>(Vdx >> 16);
+  }
+
   SpanState s;
   uint32_t* pixels = t.MutablePixels();
+  const double wlimit = W + 1.0;
+  auto ceilClamped = [&](double x) {
+    x = std::clamp(x, -1.0, wlimit);
+    int i = static_cast<int>(x);
+    if (i < x) ++i;
+    return std::clamp(i, 0, W);
+  };
   for (int y = y0; y < y1; ++y) {
     const double fy = y;
     const double xLong = A->x + (fy - A->y) * slopeAC;
     const double xShort = fy < B->y ? A->x + (fy - A->y) * slopeAB : B->x + (fy - B->y) * slopeBC;
     const double xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
-    const int xs = static_cast<int>(std::clamp(std::ceil(xl), 0.0, static_cast<double>(W)));
-    const int xe = static_cast<int>(std::clamp(std::ceil(xr), 0.0, static_cast<double>(W)));
+    const int xs = ceilClamped(xl);
+    const int xe = ceilClamped(xr);
     if (xs >= xe) continue;
     const int n = xe - xs;
     const double dx = xs - p0.x, dy = fy - p0.y;
-    if (job.textured) {
+    if (job.textured && job.pot) {
+      const uint64_t uy = static_cast<uint64_t>(y), ux = static_cast<uint64_t>(xs);
+      s.u = static_cast<uint32_t>((U0 + Udy * uy + Udx * ux) >> 16);
+      s.v = static_cast<uint32_t>((V0 + Vdy * uy + Vdx * ux) >> 16);
+      s.du = du16;
+      s.dv = dv16;
+    } else if (job.textured) {
       double u = p0.attr[0] + gx[0] * dx + gy[0] * dy + biasU;
       double v = p0.attr[1] + gx[1] * dx + gy[1] * dy + biasV;
       double du = gx[0], dv = gx[1];
@@ -371,11 +543,6 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
       s.v = static_cast<int64_t>(v);
       s.du = static_cast<int64_t>(du);
       s.dv = static_cast<int64_t>(dv);
-      if (job.pot) {
-        // Keep the steps in 32 bits so that the wrap works by overflow in the span routine.
-        s.du = static_cast<int32_t>(static_cast<uint32_t>(s.du));
-        s.dv = static_cast<int32_t>(static_cast<uint32_t>(s.dv));
-      }
     }
     int32_t* ch[4] = {&s.r, &s.g, &s.b, &s.a};
     int32_t* st[4] = {&s.dr, &s.dg, &s.db, &s.da};
@@ -401,6 +568,59 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
 }
 
 double ClampCoord(float v) { return std::clamp(static_cast<double>(v), -kCoordLimit, kCoordLimit); }
+
+#if defined(__SSE2__)
+constexpr bool kRectPath = true;
+#else
+constexpr bool kRectPath = false;
+#endif
+
+// The upright rectangle (corners as the strip gives them: x of 0 and 1 equal, of 2 and 3 equal,
+// y of 0 and 2 equal, of 1 and 3 equal; u along x, v along y), covered as its two triangles
+// would cover it: left and top edges in, right and bottom edges out.
+void DrawUpright(const TriJob& job, const TLVertex* q) {
+  Surface& t = *job.target;
+  const int W = t.Width(), H = t.Height();
+  const double xa = ClampCoord(q[0].sx), xb = ClampCoord(q[2].sx);
+  const double ya = ClampCoord(q[1].sy), yb = ClampCoord(q[0].sy);
+  if (xa == xb || ya == yb) return;
+  auto ceilClamped = [](double x, int limit) {
+    x = std::clamp(x, -1.0, limit + 1.0);
+    int i = static_cast<int>(x);
+    if (i < x) ++i;
+    return std::clamp(i, 0, limit);
+  };
+  const int xs = ceilClamped(std::min(xa, xb), W), xe = ceilClamped(std::max(xa, xb), W);
+  const int ys = ceilClamped(std::min(ya, yb), H), ye = ceilClamped(std::max(ya, yb), H);
+  if (xs >= xe || ys >= ye) return;
+  SpanState s{};
+  if (job.textured) {
+    const DrawCtx& c = *job.ctx;
+    const double ua = static_cast<double>(q[0].tu) * c.tw * 65536.0, ub = static_cast<double>(q[2].tu) * c.tw * 65536.0;
+    const double va = static_cast<double>(q[1].tv) * c.th * 65536.0, vb = static_cast<double>(q[0].tv) * c.th * 65536.0;
+    const double dudx = (ub - ua) / (xb - xa), dvdy = (vb - va) / (yb - ya);
+    if (!std::isfinite(dudx) || !std::isfinite(dvdy)) return;
+    double u = ua + (xs - xa) * dudx, v = va + (ys - ya) * dvdy;
+    if (job.linear) {
+      u -= 32768.0;
+      v -= 32768.0;
+    } else {
+      // Ties on a texel border go to the side the quad runs towards.
+      u += dudx > 0 ? 1 : dudx < 0 ? -1 : 0;
+      v += dvdy > 0 ? 1 : dvdy < 0 ? -1 : 0;
+    }
+    s.u = static_cast<int64_t>(std::floor(Reduce(u, job.periodU)));
+    s.v = static_cast<int64_t>(std::floor(Reduce(v, job.periodV)));
+    s.du = static_cast<int64_t>(std::nearbyint(std::fmod(dudx, job.periodU)));
+    s.dv = 0;
+    s.rowDv = static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(std::fmod(dvdy, job.periodV))));
+  }
+  s.dst = t.MutablePixels() + static_cast<size_t>(ys) * W + xs;
+  s.n = xe - xs;
+  s.rows = ye - ys;
+  s.pitch = W;
+  job.fn(*job.ctx, s);
+}
 
 bool Finite(const TLVertex& v) {
   return std::isfinite(v.sx) && std::isfinite(v.sy) && std::isfinite(v.tu) && std::isfinite(v.tv);
@@ -615,6 +835,29 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
     job.periodV = ctx.th * 65536.0;
   }
 
+  if (count == 4) {
+    // An upright rectangle whose texture runs along its axes (sprites, glyphs) is the union of
+    // its two triangles with one plane: draw it in one go.
+    const TLVertex* q = vertices;
+    const bool upright = q[0].sx == q[1].sx && q[2].sx == q[3].sx && q[0].sy == q[2].sy && q[1].sy == q[3].sy &&
+                         q[0].tu == q[1].tu && q[2].tu == q[3].tu && q[0].tv == q[2].tv && q[1].tv == q[3].tv;
+    if (upright && kRectPath && job.pot && blend != Blend::Generic && shade != Shade::Gouraud && !alphaInterp) {
+      if (tex) {
+        // Magnification or minification by texels per pixel along the axes.
+        bool linear = linearMag;
+        if (linearMag != linearMin) {
+          const double sx = std::fabs((q[2].tu - q[0].tu) * ctx.tw / (static_cast<double>(q[2].sx) - q[0].sx));
+          const double sy = std::fabs((q[0].tv - q[1].tv) * ctx.th / (static_cast<double>(q[0].sy) - q[1].sy));
+          linear = sx * sy > 1 ? linearMin : linearMag;
+        }
+        job.linear = linear;
+        sampler = linear ? (keyed ? Sampler::LinearKey : Sampler::Linear) : (keyed ? Sampler::PointKey : Sampler::Point);
+      }
+      job.fn = PickSpan(sampler, job.pot, shade, alphaInterp, blend);
+      DrawUpright(job, q);
+      return;
+    }
+  }
   for (int t = 0; t < ntri; ++t) {
     const TLVertex* tv[3] = {&vertices[t], &vertices[t + 1], &vertices[t + 2]};
     Vtx p[3];
