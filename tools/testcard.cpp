@@ -199,12 +199,30 @@ void Draw(unsigned long long frame) {
 }
 
 int Run() {
+  // Every input event is also printed, one a line, so the card shows what a key or a click
+  // arrives as (and a test can drive it through a real display).
   bool quit = false;
   plat::WindowHandlers h;
-  h.close = [&] { quit = true; };
-  h.keyDown = [&](int vk, int) {
+  auto say = [](const char* what, int a, int b = -1, int c = -1, int d = -1) {
+    std::printf("%s %d", what, a);
+    for (int v : {b, c, d})
+      if (v >= 0) std::printf(" %d", v);
+    std::printf("\n");
+    std::fflush(stdout);
+  };
+  h.close = [&] {
+    std::printf("close\n");
+    quit = true;
+  };
+  h.keyDown = [&](int vk, int shift) {
+    say("down", vk, shift);
     if (vk == plat::vk::Escape) quit = true;
   };
+  h.keyUp = [&](int vk, int shift) { say("up", vk, shift); };
+  h.keyPress = [&](int ch) { say("press", ch); };
+  h.mouseDown = [&](int b, int shift, int x, int y) { say("mousedown", b, x, y); };
+  h.mouseUp = [&](int b, int shift, int x, int y) { say("mouseup", b, x, y); };
+  h.mouseMove = [&](int b, int shift, int x, int y) { say("move", b, x, y); };
   plat::SetWindowHandlers(h);
   std::string error;
   if (!plat::OpenWindow("Dredmoor test card", &error)) plat::Fatal(error);

@@ -355,6 +355,7 @@ bool OpenWindow(const std::string& title, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
 
   Uint32 flags = SDL_WINDOW_SHOWN;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   int width = kFrameWidth, height = kFrameHeight;
   if (w.windowed) {
     flags |= SDL_WINDOW_RESIZABLE;
@@ -367,8 +368,17 @@ bool OpenWindow(const std::string& title, std::string* error) {
     }
   } else {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the desktop's own place and size, so the window covers the screen also where no
+    // window manager moves it there.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+      x = bounds.x;
+      y = bounds.y;
+      width = bounds.w;
+      height = bounds.h;
+    }
   }
-  w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  w.window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
   if (!w.window) return fail(std::string("cannot create the window: ") + SDL_GetError());
   if (w.windowed) SDL_SetWindowMinimumSize(w.window, kFrameWidth / 2, kFrameHeight / 2);
 

@@ -127,3 +127,43 @@ TEST_F(TestCard, ShotThatCannotBeWrittenFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// On a real (virtual) X display: full screen at 1280x1024 shows the frame at scale 2 between
+// bars of 32 pixels, so the screen's middle is the frame's (320, 240); keys arrive as the
+// game's key codes with their typed characters.
+TEST_F(TestCard, RealDisplayDeliversKeysAndFrameCoordinates) {
+  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  std::ofstream(dir + "/drive.sh") << "SDL_AUDIODRIVER=dummy '" DM_DIST_DIR "/dredmoor-testcard' > events.txt &\n"
+                                      "pid=$!\n"
+                                      "timeout 20 xdotool search --sync --name 'Dredmoor test card' >/dev/null\n"
+                                      "sleep 0.3\n"
+                                      "xdotool mousemove 640 512\n"
+                                      "sleep 0.2\n"
+                                      "xdotool click 3 key a shift+1 F1 bracketleft\n"
+                                      "sleep 0.2\n"
+                                      "xdotool key Escape\n"
+                                      "wait $pid\n";
+  std::string cmd = "cd '" + dir + "' && unset SDL_VIDEODRIVER && timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                    "bash drive.sh > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dir + "/events.txt");
+  std::vector<std::string> got;
+  for (std::string line; std::getline(in, line);) got.push_back(line);
+  std::vector<std::string> want = {"move 0 320 240", "mousedown 2 320 240", "mouseup 2 320 240",
+                                   "down 65 0",      "press 97",            "up 65 0",
+                                   "down 16 1",      "down 49 1",           "press 33",
+                                   "down 112 0",     "up 112 0",            "down 219 0",
+                                   "press 91",       "up 219 0",            "down 27 0",
+                                   "press 27"};
+  // In order, with nothing lost (key-up order of a chord is the tool's affair).
+  size_t at = 0;
+  for (const auto& line : got)
+    if (at < want.size() && line == want[at]) ++at;
+  EXPECT_EQ(at, want.size()) << "missing from the event log: " << (at < want.size() ? want[at] : "");
+}
+
+}  // namespace
