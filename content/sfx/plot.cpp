@@ -1,5 +1,5 @@
 // Draws a wave file as a picture: the waveform above, its spectrogram below.
-//   dm_sfxplot <in.Wav> <out.png> [start seconds] [length seconds]
+//   dm_sfxplot <in.Wav> <out.png> [start seconds] [length seconds] [top frequency]
 #include <png.h>
 
 #include <algorithm>
@@ -82,10 +82,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   double start = argc > 3 ? std::atof(argv[3]) : 0.0;
-  double length = argc > 4 ? std::atof(argv[4]) : double(x.size()) / rate - start;
+  double length = argc > 4 ? std::atof(argv[4]) : 0.0;
+  if (length <= 0) length = double(x.size()) / rate - start;
   size_t a = std::min(x.size(), size_t(start * rate));
   size_t b = std::min(x.size(), a + size_t(length * rate));
   std::vector<float> s(x.begin() + a, x.begin() + b);
+  double top = argc > 5 ? std::atof(argv[5]) : rate / 2.0;
   const int W = 1200, HW = 200, HS = 300, H = HW + HS;
   std::vector<uint8_t> img(size_t(W) * H * 3, 0);
   auto put = [&](int px, int py, uint8_t r, uint8_t g, uint8_t bl) {
@@ -101,14 +103,14 @@ int main(int argc, char** argv) {
     int y0 = int((1 - hi) * 0.5 * (HW - 1)), y1 = int((1 - lo) * 0.5 * (HW - 1));
     for (int y = y0; y <= y1; ++y) put(px, y, 80, 220, 120);
   }
-  const int N = 512;
+  const int N = 1024;
   for (int px = 0; px < W && s.size() > size_t(N); ++px) {
     size_t c = size_t(double(px) / W * (s.size() - N));
     std::vector<std::complex<double>> f(N);
     for (int i = 0; i < N; ++i) f[i] = s[c + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / (N - 1)));
     Fft(f);
     for (int py = 0; py < HS; ++py) {
-      int bin = int(double(HS - 1 - py) / HS * (N / 2));
+      int bin = std::min(N / 2 - 1, int(double(HS - 1 - py) / HS * (N / 2) * top / (rate / 2.0)));
       double db = 20 * std::log10(std::abs(f[bin]) / (N / 4) + 1e-9);
       double v = std::clamp((db + 90) / 90, 0.0, 1.0);
       put(px, HW + py, uint8_t(255 * std::min(1.0, v * 1.6)), uint8_t(255 * std::clamp(v * 1.6 - 0.5, 0.0, 1.0)),
