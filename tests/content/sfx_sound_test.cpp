@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "platform/sound.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -286,6 +288,69 @@ TEST(SfxSound, GeneratorIsDeterministic) {
     EXPECT_EQ(read(tmp / (std::string(stem) + ".Wav")), read(kSfx + stem + ".Wav")) << stem;
   }
   fs::remove_all(tmp);
+}
+
+// The mixer takes every wave as the bank would: each one loads into a buffer of its own
+// length and rate.
+TEST(SfxSound, EveryWaveLoadsIntoTheMixer) {
+  for (const auto& [stem, rate] : Expected()) {
+    SCOPED_TRACE(stem);
+    std::string err;
+    plat::SoundRef s = plat::CreateSoundFromWav(kSfx + stem + ".Wav", &err);
+    ASSERT_NE(s, 0u) << err;
+    EXPECT_EQ(plat::SoundLengthBytes(s), Get(stem).dataBytes);
+    EXPECT_EQ(plat::SoundGetFrequency(s), rate);
+    plat::SoundRelease(s);
+  }
+}
+
+struct Rendered {
+  std::vector<int16_t> s;
+  int peak(size_t from, size_t to) const {
+    int p = 0;
+    for (size_t i = 2 * from; i < std::min(s.size(), 2 * to); ++i) p = std::max(p, std::abs(int(s[i])));
+    return p;
+  }
+};
+Rendered Render(size_t frames) {
+  Rendered r;
+  r.s.resize(frames * 2);
+  // In device-sized pieces, as the audio callback would ask for them.
+  for (size_t at = 0; at < frames; at += 512) plat::RenderAudio(r.s.data() + 2 * at, std::min<size_t>(512, frames - at), 44100);
+  return r;
+}
+
+TEST(SfxSound, AShotSoundsOnceAndEnds) {
+  plat::SoundRef s = plat::CreateSoundFromWav(kSfx + "shotgun.Wav");
+  ASSERT_NE(s, 0u);
+  plat::SoundPlay(s, false);
+  size_t len = size_t(Get("shotgun").seconds() * 44100);
+  Rendered r = Render(len + 4410);
+  EXPECT_GT(r.peak(0, 441), 16000) << "the blast is loud from its start";
+  EXPECT_EQ(plat::SoundStatus(s), plat::kStatusStopped);
+  EXPECT_EQ(r.peak(len + 10, len + 4410), 0);
+  plat::SoundRelease(s);
+}
+
+TEST(SfxSound, LoopsPlayOnThroughTheirSeamAtAnyRate) {
+  // The rain at its own rate, and the run loop as the bike plays it: slow and fast.
+  for (auto [stem, hz] : {std::pair<const char*, int>{"rain1", 22050}, {"chainrun", 7500}, {"chainrun", 52500}}) {
+    SCOPED_TRACE(std::string(stem) + " at " + std::to_string(hz));
+    plat::SoundRef s = plat::CreateSoundFromWav(kSfx + stem + ".Wav");
+    ASSERT_NE(s, 0u);
+    plat::SoundSetFrequency(s, hz);
+    plat::SoundPlay(s, true);
+    size_t period = size_t(Get(stem).frames() * 44100.0 / hz);
+    Rendered r = Render(period + 44100 / 5);
+    EXPECT_EQ(plat::SoundStatus(s), plat::kStatusPlaying | plat::kStatusLooping);
+    // Around the wrap the output moves no more sharply than elsewhere.
+    std::vector<int> steps;
+    for (size_t i = 1; i < r.s.size() / 2; ++i) steps.push_back(std::abs(int(r.s[2 * i]) - int(r.s[2 * i - 2])));
+    int seam = *std::max_element(steps.begin() + long(period) - 8, steps.begin() + long(period) + 8);
+    std::sort(steps.begin(), steps.end());
+    EXPECT_LE(seam, std::max(steps[size_t(steps.size() * 0.999)], 330));
+    plat::SoundRelease(s);
+  }
 }
 
 }  // namespace
