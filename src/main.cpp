@@ -1,4 +1,7 @@
-// The game's entry point (the test card until the shell lands).
-#include "testcard.h"
+// The game's entry point: the main window's load event runs the whole program.
+#include "shell/shell.h"
 
-int main() { return testcard::Run(); }
+int main() {
+  Form_Load();
+  return 0;
+}

@@ -80,7 +80,7 @@ void LoadMusicLoops() {
     std::string file = "\\sfx\\beat" + std::to_string(i + 1) + ".Wav";
     std::string error;
     MusicLoops[i] = CreateBuffer(file, &error);
-    if (!MusicLoops[i]) plat::Fatal("Cannot load the music loop " + file + ": " + error);
+    if (!MusicLoops[i]) plat::Fatal("Cannot load the music loop " + error);
   }
 }
 
