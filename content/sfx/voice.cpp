@@ -247,6 +247,7 @@ Buf SpeakTrack(const std::vector<VoiceFrame>& track, const VoiceStyle& st, Rng& 
   long cycle = 0;
   double cycleAmp = 1.0;
   double vib = 0;
+  double prevY = 0;
   for (size_t i = 0; i < out.size(); ++i) {
     double t = double(i) / fs;
     while (k + 1 < track.size() && track[k + 1].t <= t) ++k;
@@ -286,7 +287,9 @@ Buf SpeakTrack(const std::vector<VoiceFrame>& track, const VoiceStyle& st, Rng& 
     y = r4(y, std::min(f.f4 * s, fs * 0.45), f.b4, fs);
     y = r5(y, std::min(4500.0 * s, fs * 0.45), 300, fs);
     double fr = fric.Bp(noise, std::min(f.ff, fs * 0.45), f.fq, fs) * f.af * 0.6;
-    out.l[i] = static_cast<float>(y + fr);
+    double emph = (y - prevY) * 2.5;
+    prevY = y;
+    out.l[i] = static_cast<float>(y + st.bright * emph + fr);
   }
   DcBlock(out);
   return out;

@@ -30,6 +30,7 @@ struct VoiceStyle {
   double openQuotient = 0.6;  // lower is pressed, brighter
   double vibratoHz = 0.0, vibratoDepth = 0.0;  // depth in semitones
   double formantScale = 1.0;  // vocal tract length (1 male, ~1.17 female, ~0.8 giant)
+  double bright = 0.0;        // pre-emphasis 0..1: the edge of a strained or shouting voice
 };
 
 // Renders a voice from a parameter track into a mono buffer at `rate`.

@@ -64,6 +64,7 @@ Buf Moan(Rng& rng, int k) {
   st.openQuotient = 0.72;
   st.formantScale = rng.Range(0.85, 0.95);
   Buf b = SpeakTrack(Track(keys), st, rng, kRate);
+  Drive(b, 2.0);
   Room(b, 0.3, 0.12);
   return Finish(b, 0.8);
 }
@@ -98,6 +99,7 @@ Buf ZombieDeath(Rng& rng, int k) {
     double g = 0.65 + 0.35 * std::sin(kTau * (22 + 6 * std::sin(kTau * 1.3 * t)) * t);
     b.l[i] = float(b.l[i] * (g + 0.2 * lp.Lp(rng.Gauss(), 30, fs)));
   }
+  Drive(b, 2.0);
   Room(b, 0.3, 0.12);
   return Finish(b, 0.85);
 }
@@ -110,6 +112,7 @@ Buf InfectedVoice(Rng& rng, int k) {
   st.jitter = 0.04;
   st.shimmer = 0.3;
   st.openQuotient = 0.45;
+  st.bright = 0.4;
   std::vector<Key> keys;
   if (k == 0) {  // a snarl
     keys = {{0, 120, "ae", 0, 0.6}, {0.08, 135, "ae", 0.9, 0.5}, {0.4, 150, "aa", 1, 0.4},
@@ -135,6 +138,7 @@ Buf InfectedDeath(Rng& rng, int k) {
   st.jitter = 0.04;
   st.shimmer = 0.25;
   st.openQuotient = 0.5;
+  st.bright = 0.4;
   double f0 = 170 + 25 * k + rng.Range(-10, 10);
   const char* v1 = k % 2 ? "ae" : "aa";
   const char* v2 = k % 3 == 0 ? "uh" : "ah";
@@ -183,6 +187,7 @@ Buf MaleDeath(Rng& rng, int k) {
   st.shimmer = 0.15;
   st.rasp = 0.25 + 0.05 * k;
   st.openQuotient = 0.5;
+  st.bright = 0.6;
   std::vector<Key> keys;
   switch (k) {
     case 0:  // "aaargh"
@@ -217,6 +222,7 @@ Buf FemaleDeath(Rng& rng, int k) {
   st.shimmer = 0.12;
   st.rasp = 0.2;
   st.openQuotient = 0.5;
+  st.bright = 0.5;
   st.vibratoHz = 6;
   st.vibratoDepth = 0.3;
   std::vector<Key> keys;
@@ -248,6 +254,7 @@ Buf SwatShout(Rng& rng, int k) {
   sp.pitch = Curve({{0, f0 * 1.1}, {0.15, f0 * 1.25}, {0.5, f0}, {0.8, f0 * 0.8}});
   VoiceStyle st;
   st.openQuotient = 0.45;
+  st.bright = 0.6;
   st.rasp = 0.2;
   st.jitter = 0.015;
   st.shimmer = 0.1;
@@ -321,6 +328,7 @@ Buf Banshee(Rng& rng) {
     st.jitter = 0.02;
     st.rasp = 0.3;
     st.openQuotient = 0.4;
+    st.bright = 0.5;
     double d = 1.0 + 0.03 * v;
     std::vector<Key> keys = {{0, 700 * d, "ae", 0, 0.5}, {0.15, 900 * d, "ae", 0.9, 0.4},
                              {0.6, 1150 * d, "iy", 1, 0.3}, {1.2, 1000 * d, "ae", 0.9, 0.4},
@@ -421,6 +429,7 @@ Buf News(Rng& rng, int k) {
   st.formantScale = k == 0 ? 1.0 : 1.16;
   st.jitter = 0.008;
   st.shimmer = 0.05;
+  st.bright = 0.35;
   st.openQuotient = 0.55;
   Buf voice = SpeakTrack(PhonemeTrack(kLines[k], sp), st, rng, rate);
   double target = k == 0 ? 2.5 : 2.7;

@@ -165,8 +165,9 @@ Buf ChainPulse(Rng& rng, long len, double strength, double bright) {
     // Quick rise, then a fade to nothing by the cycle's end.
     double win = std::sin(0.5 * kPi * std::min(1.0, x / 0.08)) * std::cos(0.5 * kPi * std::clamp((x - 0.55) / 0.45, 0.0, 1.0));
     v *= win;
-    v += chain.Bp(rng.Gauss(), 3800, 1.2, kRate) * 0.12 * win * win * bright * strength;
-    p.l[i] = float(v);
+    v += chain.Bp(rng.Gauss(), 3800, 1.2, kRate) * 0.3 * win * bright * strength;
+    // The small motor is driven hard: a buzzing edge on every firing.
+    p.l[i] = float(std::tanh(v * 2.5) / 2.5);
   }
   return p;
 }
