@@ -215,7 +215,8 @@ DM_INLINE uint32_t GenericBlend(const DrawCtx& c, uint32_t d, uint32_t s, uint32
 }
 
 template <Sampler S, bool Pot, Shade H, bool AlphaInterp, Blend B>
-void SpanRoutine(const DrawCtx& c, SpanState& s) {
+void SpanRoutine(const DrawCtx& ctx, SpanState& s) {
+  const DrawCtx c = ctx;
   uint32_t* dst = s.dst;
   for (int i = 0; i < s.n; ++i) {
     uint32_t t;
@@ -302,27 +303,26 @@ DM_INLINE bool Fetch16(const DrawCtx& c, uint32_t u, uint32_t v, __m128i* out) {
     const uint32_t* r0 = c.tex + (y0 << c.tshift);
     const uint32_t* r1 = c.tex + (y1 << c.tshift);
     __m128i top, bottom;
+    if (x0 != c.umask) {
+      top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
+      bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
+    } else {
+      top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[x0])), _mm_cvtsi32_si128(static_cast<int>(r0[0])));
+      bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[x0])), _mm_cvtsi32_si128(static_cast<int>(r1[0])));
+    }
     if constexpr (S == Sampler::LinearKey) {
-      const uint32_t x1 = (x0 + 1) & c.umask;
-      const uint32_t c00 = r0[x0], c01 = r0[x1], c10 = r1[x0], c11 = r1[x1];
-      const bool k00 = (c00 & 0xF8FCF8u) == 0, k01 = (c01 & 0xF8FCF8u) == 0;
-      const bool k10 = (c10 & 0xF8FCF8u) == 0, k11 = (c11 & 0xF8FCF8u) == 0;
-      if (k00 | k01 | k10 | k11) {
-        if (k00 & k01 & k10 & k11) return false;
+      // One bit per keyed texel of c00, c01, c10, c11.
+      const __m128i all = _mm_unpacklo_epi64(top, bottom);
+      const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(all, _mm_set1_epi32(0xF8FCF8)), _mm_setzero_si128());
+      const int mask = _mm_movemask_ps(_mm_castsi128_ps(keyed));
+      if (mask) {
+        if (mask == 15) return false;
+        alignas(16) uint32_t t4[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(t4), all);
         uint32_t t;
-        if (!KeyedBilinear(c00, c01, c10, c11, fx, fy, &t)) return false;
+        if (!KeyedBilinear(t4[0], t4[1], t4[2], t4[3], fx, fy, &t)) return false;
         *out = Unpack(t);
         return true;
-      }
-      top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c00)), _mm_cvtsi32_si128(static_cast<int>(c01)));
-      bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c10)), _mm_cvtsi32_si128(static_cast<int>(c11)));
-    } else {
-      if (x0 != c.umask) {
-        top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
-        bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
-      } else {
-        top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[x0])), _mm_cvtsi32_si128(static_cast<int>(r0[0])));
-        bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[x0])), _mm_cvtsi32_si128(static_cast<int>(r1[0])));
       }
     }
     *out = Bilinear16(top, bottom, fx, fy);
@@ -331,7 +331,9 @@ DM_INLINE bool Fetch16(const DrawCtx& c, uint32_t u, uint32_t v, __m128i* out) {
 }
 
 template <Sampler S, Shade H, bool AlphaInterp, Blend B>
-void SimdSpan(const DrawCtx& c, SpanState& s) {
+void SimdSpan(const DrawCtx& ctx, SpanState& s) {
+  // A local copy: stores into the target cannot alias it, so its fields stay in registers.
+  const DrawCtx c = ctx;
   for (int row = 0; row < s.rows; ++row) {
   uint32_t* dst = s.dst + static_cast<ptrdiff_t>(row) * s.pitch;
   uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v) + s.rowDv * static_cast<uint32_t>(row);
@@ -420,10 +422,15 @@ struct TriJob {
   double biasU, biasV;      // point-sample tie break, filled per triangle
 };
 
+// v modulo period with the sign of v (as fmod), quick for the common small values.
+inline double Rem(double v, double period) { return std::fabs(v) < period ? v : std::fmod(v, period); }
+
+// v modulo period in [0, period).
 inline double Reduce(double v, double period) {
+  if (v >= 0 && v < period) return v;
   double r = std::fmod(v, period);
   if (r < 0) r += period;
-  return r;
+  return r < period ? r : 0.0;
 }
 
 inline int32_t ClampColour(double v) {
@@ -492,8 +499,8 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
     auto plane = [&](int a, double bias, double period, uint64_t* base, uint64_t* ddx, uint64_t* ddy) {
       const double origin = (p0.attr[a] + bias - gx[a] * p0.x - gy[a] * p0.y) * k;
       *base = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(Reduce(origin, period * k))));
-      *ddx = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(std::fmod(gx[a] * k, period * k))));
-      *ddy = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(std::fmod(gy[a] * k, period * k))));
+      *ddx = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(Rem(gx[a] * k, period * k))));
+      *ddy = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(Rem(gy[a] * k, period * k))));
     };
     const double half = job.linear ? -32768.0 : 0.0;
     plane(0, biasU + half, job.periodU, &U0, &Udx, &Udy);
@@ -537,8 +544,8 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
       }
       u = std::floor(Reduce(u, job.periodU));
       v = std::floor(Reduce(v, job.periodV));
-      du = std::nearbyint(std::fmod(du, job.periodU));
-      dv = std::nearbyint(std::fmod(dv, job.periodV));
+      du = std::nearbyint(Rem(du, job.periodU));
+      dv = std::nearbyint(Rem(dv, job.periodV));
       s.u = static_cast<int64_t>(u);
       s.v = static_cast<int64_t>(v);
       s.du = static_cast<int64_t>(du);
@@ -611,9 +618,9 @@ void DrawUpright(const TriJob& job, const TLVertex* q) {
     }
     s.u = static_cast<int64_t>(std::floor(Reduce(u, job.periodU)));
     s.v = static_cast<int64_t>(std::floor(Reduce(v, job.periodV)));
-    s.du = static_cast<int64_t>(std::nearbyint(std::fmod(dudx, job.periodU)));
+    s.du = static_cast<int64_t>(std::nearbyint(Rem(dudx, job.periodU)));
     s.dv = 0;
-    s.rowDv = static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(std::fmod(dvdy, job.periodV))));
+    s.rowDv = static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(Rem(dvdy, job.periodV))));
   }
   s.dst = t.MutablePixels() + static_cast<size_t>(ys) * W + xs;
   s.n = xe - xs;

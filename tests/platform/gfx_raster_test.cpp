@@ -68,8 +68,8 @@ TEST_F(Raster, OneToOneQuadsReproduceTheirTexels) {
   dev.SetTexture(0, tex.get());
   struct Case {
     const char* what;
-    float u0, v0, u1, v1;        // texel rectangle as passed
-    int ox, oy, sx, sy;          // texel of pixel (x, y) = (ox + sx * x, oy + sy * y)
+    float u0, v0, u1, v1;  // texel rectangle as passed
+    int ox, oy, sx, sy;    // texel of pixel (x, y) = (ox + sx * x, oy + sy * y)
   } cases[] = {
       {"plain", 0, 0, 20, 12, 0, 0, 1, 1},
       {"offset", 100, 37, 120, 49, 100, 37, 1, 1},
@@ -78,14 +78,16 @@ TEST_F(Raster, OneToOneQuadsReproduceTheirTexels) {
       {"mirrored in x", 40, 0, 20, 12, 39, 0, -1, 1},
       {"half turn", 20, 12, 0, 0, 19, 11, -1, -1},
   };
-  for (int filter : {FILTER_POINT, FILTER_LINEAR}) {
-    dev.SetTextureStageState(0, TSS_MAGFILTER, filter);
-    dev.SetTextureStageState(0, TSS_MINFILTER, filter);
+  // Upright quads of one colour take a rectangle path; corners of different colours go through
+  // the two triangles. Both must agree.
+  for (bool triangles : {false, true}) {
     for (const Case& c : cases) {
-      if (filter == FILTER_LINEAR) continue;  // linear sampling sits between texel centres
       SCOPED_TRACE(c.what);
+      SCOPED_TRACE(triangles ? "triangles" : "rectangle");
       SetUp();
-      Draw(dev, RectQuad(5, 7, 25, 19, c.u0, c.v0, c.u1, c.v1));
+      Quad q = RectQuad(5, 7, 25, 19, c.u0, c.v0, c.u1, c.v1);
+      if (triangles) q.v[2].diffuse = 0xFEFFFFFF;  // alpha takes no part without blending
+      Draw(dev, q);
       EXPECT_EQ(Changed(), 20 * 12);
       for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x) {
@@ -271,6 +273,61 @@ TEST_F(Raster, NonFiniteCornersDrawNothing) {
       Draw(dev, q);
       EXPECT_EQ(Changed(), 0) << corner << " " << field;
     }
+}
+
+TEST_F(Raster, OddSizedTexturesWrapToo) {
+  auto tex = CreateSurface(100, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x) tex->SetPixel(x, y, Rgb(x, y, 7));
+  dev.SetTexture(0, tex.get());
+  Quad q = RectQuad(0, 0, 64, 48, 0, 0, 1, 1);
+  for (int i = 0; i < 4; ++i) {
+    q.v[i].tu = (90 + (i < 2 ? 0 : 64)) / 100.0f;  // runs past the right edge
+    q.v[i].tv = (i % 2 ? 0 : 48) / 60.0f;
+  }
+  Draw(dev, q);
+  for (int x = 0; x < 64; ++x) EXPECT_EQ(target.GetPixel(x, 5), Rgb((90 + x) % 100, 5, 7)) << x;
+}
+
+// Random quads, states and textures: nothing may read or write outside a surface (the
+// sanitizer build checks) and nothing may hang.
+TEST_F(Raster, RandomQuadsStayInBounds) {
+  auto pot = Pattern(true);
+  auto odd = CreateSurface(37, 19, true);
+  uint32_t seed = 99;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  auto coord = [&]() -> float {
+    switch (next() % 5) {
+      case 0: return static_cast<float>(next() % 200) - 70.0f;
+      case 1: return (next() % 2 ? 1 : -1) * static_cast<float>(next()) * 1e6f;
+      case 2: return static_cast<float>(next() % 64);
+      case 3: return static_cast<float>(next() % 6400) / 100.0f;
+      default: return static_cast<float>(static_cast<int32_t>(next())) * 1e-30f;
+    }
+  };
+  const int blends[] = {BLEND_ZERO, BLEND_ONE, 3, 4, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 7, 9, 11, 99};
+  for (int i = 0; i < 3000; ++i) {
+    dev.SetRenderState(RS_ALPHABLENDENABLE, next() % 2);
+    dev.SetRenderState(RS_COLORKEYENABLE, next() % 2);
+    dev.SetRenderState(RS_SRCBLEND, blends[next() % 10]);
+    dev.SetRenderState(RS_DESTBLEND, blends[next() % 10]);
+    dev.SetRenderState(RS_TEXTUREFACTOR, next());
+    dev.SetTextureStageState(0, TSS_ALPHAARG1, next() % 4);
+    dev.SetTextureStageState(0, TSS_MAGFILTER, 1 + next() % 2);
+    dev.SetTextureStageState(0, TSS_MINFILTER, 1 + next() % 2);
+    const uint32_t which = next() % 3;
+    dev.SetTexture(0, which == 0 ? nullptr : which == 1 ? pot.get() : odd.get());
+    Quad q;
+    for (auto& v : q.v) {
+      v.sx = coord();
+      v.sy = coord();
+      v.tu = coord() / 64.0f;
+      v.tv = coord() / 64.0f;
+      v.diffuse = next();
+    }
+    if (next() % 3 == 0) q = RectQuad(coord(), coord(), coord(), coord(), coord(), coord(), coord(), coord(), next());
+    Draw(dev, q);
+  }
 }
 
 TEST(Device, PackColorClampsAndRounds) {
