@@ -28,7 +28,8 @@ int16_t& O(int x, int y) { return CellObject(x, y, 0); }
 // Local mark grid of the merge pass.
 uint8_t gMergeMark[kLayerCells];
 
-// Returns the last width drawn, where the east-west roads start from.
+}  // namespace
+
 int DrawNorthSouthRoads() {
   int p = 1, w = 0;
   while (p < 255) {
@@ -94,6 +95,8 @@ void DrawEastWestRoads(int w) {
     }
   }
 }
+
+namespace {
 
 void SetRect(const CellRect& r, int16_t code) {
   for (int x = r.left; x <= r.right; ++x)
@@ -307,7 +310,9 @@ void MakeBuilding(const CellRect& r, int& n) {
   BuildingDoorY[b] = static_cast<int16_t>(doorY);
 }
 
-void BlocksAndBuildings(int extent) {
+}  // namespace
+
+void BuildBlocks(int extent) {
   int n = 0;
   for (int x = 3; x <= extent - 3; ++x)
     for (int y = 3; y <= extent - 3; ++y) {
@@ -321,6 +326,8 @@ void BlocksAndBuildings(int extent) {
       if (r.right - r.left >= 3 && r.bottom - r.top >= 3 && n < kLastCityBuilding) MakeBuilding(r, n);
     }
 }
+
+namespace {
 
 void SidewalkProps() {
   for (int x = 1; x <= 254; ++x)
@@ -439,7 +446,7 @@ void GenerateMap(int16_t mission, int16_t mode, int16_t randomMission, int16_t o
 
   DrawEastWestRoads(DrawNorthSouthRoads());
   RefineBlocks();
-  BlocksAndBuildings(extent);
+  BuildBlocks(extent);
   SidewalkProps();
   FinishingPass();
 

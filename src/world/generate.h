@@ -13,7 +13,13 @@
 void GenerateMap(int16_t mission, int16_t mode, int16_t randomMission, int16_t openWorld, int16_t arcade,
                  int16_t keepStyle);
 
-// Street-generator pieces.
+// Street-generator pieces. The road passes return the last width drawn, from which the
+// east-west pass starts.
+int DrawNorthSouthRoads();
+void DrawEastWestRoads(int width);
+// Turns every piece of block land into a block with its lots and building (never beyond the
+// building cap; such blocks stay verge).
+void BuildBlocks(int extent);
 CellRect FindBlockRect(int x, int y);
 void RefineBlocks();
 void MergeSmallBlocks();
