@@ -1,5 +1,6 @@
 // State owned by this subsystem: every table and variable its rules keep, with their start values.
 #pragma once
+#include <array>
 #include <cstdint>
 
 // The player's position in world pixels.
@@ -20,3 +21,14 @@ inline int16_t PlayerRiding = 0;
 inline int16_t HudSlide = 0;
 // Non-zero while a sector change fades the screen.
 inline int16_t SectorFade = 0;
+
+// ---- Account values shown by the terminal ------------------------------------------------
+// The story episode 0..2.
+inline int16_t Episode = 0;
+// -1 for an account whose death is final.
+inline int16_t Hardcore = 0;
+
+// ---- Adaptive music ----------------------------------------------------------------------
+// The current and the wanted level 0..100 of each of the nine music loops.
+inline std::array<int16_t, 9> MusicLevel{};
+inline std::array<int16_t, 9> MusicTarget{};

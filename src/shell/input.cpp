@@ -246,6 +246,7 @@ void Form_MouseDown(int16_t, int16_t, float, float) {
     if (HudSlide > 0) HudRingChoice = 3;
   }
   MouseHeld = plat::kTrue;
+  MousePressed = plat::kTrue;
   if (ScreenMode == ScreenModeTerminal && HoverMenuLine > 0) {
     InputLine = std::to_string(HoverMenuLine);
     TerminalEnter();

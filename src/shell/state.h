@@ -69,6 +69,9 @@ inline int16_t KeyCaptureStep = 0;
 inline int16_t MouseX = 0;
 inline int16_t MouseY = 0;
 inline int16_t MouseHeld = 0;
+// -1 once a mouse button went down; whoever waits for a click clears it first. A press and its
+// release can arrive in one batch of events, which MouseHeld alone would miss.
+inline int16_t MousePressed = 0;
 // -1 while a game is suspended behind the terminal.
 inline int16_t GamePaused = 0;
 inline int16_t& SessionPaused = GamePaused;

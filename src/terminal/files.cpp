@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/rt.h"
+#include "shell/shell.h"
 #include "terminal/itemstream.h"
 #include "terminal/state.h"
 
@@ -111,4 +112,13 @@ std::string DataGamePath(const std::string& fileName) {
   for (char c : fileName)
     if (c == '/' || c == '\\' || c == '\0') return "";
   return "\\data\\" + fileName;
+}
+
+void ShowDirectoryListing() {
+  LoadProgramLocks();
+  for (const char* line : {"", "total 370:", " d---------   root    ../", " d---------   public ./"})
+    TerminalPrint(line);
+  for (int i = 0; i < kPrograms; ++i)
+    TerminalPrint((ProgramUnlocked[i] == plat::kTrue ? " dr-x------   public " : " d---------   public ") +
+                  ProgramFileName(i));
 }

@@ -38,3 +38,6 @@ int16_t BuildVklFileList();
 // The game path of a file of the data folder; "" when the name would reach outside it (a name
 // holding a path separator, "." or "..").
 std::string DataGamePath(const std::string& fileName);
+
+// Prints the fake directory listing of the eight programs, unlocked ones readable.
+void ShowDirectoryListing();

@@ -19,6 +19,8 @@ inline int16_t HoverMenuLine = 0;
 inline std::string UserName;
 // The "Sound" option.
 inline int16_t SoundOn = 0;
+// The "Noise" option: the adaptive music plays only while it is on.
+inline int16_t NoiseOn = 0;
 // The cheat view.
 inline int16_t MatrixMode = 0;
 

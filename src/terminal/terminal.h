@@ -18,3 +18,5 @@ void RunGemGame();
 void RunAsteroidsGame();
 // Writes the logged-on account's file.
 void SaveAccount();
+// Reads the logged-on account's additions file.
+void LoadAdd();

@@ -4,37 +4,14 @@
 
 #include <filesystem>
 
+#include "folder.h"
 #include "platform/files.h"
+#include "shell/shell.h"
 #include "terminal/state.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Each test gets an empty program folder of its own.
-class ProgramFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("dm_terminal_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = plat::ProgramDir();
-    plat::SetProgramDir(dir_.string());
-  }
-  void TearDown() override {
-    plat::SetProgramDir(old_);
-    fs::remove_all(dir_);
-  }
-  std::string Read(const std::string& rel) { return plat::ReadFile((dir_ / rel).string()).value_or("<missing>"); }
-  void Write(const std::string& rel, const std::string& text) {
-    fs::create_directories((dir_ / rel).parent_path());
-    ASSERT_TRUE(plat::WriteFileAtomic((dir_ / rel).string(), text));
-  }
-  fs::path dir_;
-  std::string old_;
-};
 
 const std::string kEightLocked = std::string() + "#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n" +
                                  "#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n";
@@ -121,4 +98,15 @@ TEST(DataPaths, StayInsideTheDataFolder) {
   EXPECT_EQ(DataGamePath("cave.vkl"), "\\data\\cave.vkl");
   for (const char* bad : {"", ".", "..", "../saves/KESTAV0.DMS", "a/b.vkl", "a\\b.vkl"})
     EXPECT_EQ(DataGamePath(bad), "") << bad;
+}
+
+TEST_F(ProgramFolder, TheListingMarksUnlockedProgramsReadable) {
+  Write("saves/locos.dat", "#TRUE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,#FALSE#,#TRUE#,#FALSE#");
+  ShowDirectoryListing();
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{
+                            "", "total 370:", " d---------   root    ../", " d---------   public ./",
+                            " dr-x------   public vklgame.exe", " d---------   public asteroids.exe",
+                            " d---------   public gemgame.exe", " d---------   public r_edit.exe",
+                            " d---------   public laser.exe", " d---------   public revive.exe",
+                            " dr-x------   public cheats.exe", " d---------   public disturbed.exe"}));
 }

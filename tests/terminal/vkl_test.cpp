@@ -1,0 +1,133 @@
+#include "terminal/vkl.h"
+
+#include "folder.h"
+#include "terminal/state.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Adventure : public ProgramFolder {
+ protected:
+  void SetUp() override {
+    ProgramFolder::SetUp();
+    VklGameRunning = 0;
+    MenuState = 0;
+  }
+  // Stores markup as the editor does (one quoted item) and starts it.
+  void Start(const std::string& markup) {
+    Write("data/test.vkl", "\"" + markup + "\"\r\n");
+    ClearConsole();
+    LoadVklGame("test.vkl");
+  }
+  Lines Type(const std::string& line) {
+    ClearConsole();
+    InputLine = line;
+    VklGameInput();
+    return NewLines();
+  }
+};
+
+}  // namespace
+
+TEST_F(Adventure, PrintsAPageWithItsChoicesAndFollowsThem) {
+  Start("<start>You wake up.<br>The door is open.<options><open=hall><leave=out></options></start>"
+        "<hall>A long hall.</hall><out>Gone.</out>");
+  EXPECT_EQ(NewLines(), (Lines{"You wake up.", "", "The door is open.", "", "   < open", "   < leave"}));
+  EXPECT_EQ(VklGameRunning, -1);
+  EXPECT_EQ(InputLine, "");
+
+  // An unknown word changes nothing; a key matches in any case.
+  EXPECT_EQ(Type("dance"), Lines{""});
+  EXPECT_EQ(VklPage, "start");
+  EXPECT_EQ(Type("OPEN"), (Lines{"", "A long hall.", ""}));
+  EXPECT_EQ(VklPage, "hall");
+  EXPECT_EQ(VklGameRunning, 0);  // a page without options ends the adventure
+}
+
+TEST_F(Adventure, TagsMatchWhateverTheirCase) {
+  Start("<Start>Hi.<OPTIONS><go=HALL></Options></START><hall>Hall.<options><die></options></HaLL>");
+  EXPECT_EQ(NewLines(), (Lines{"Hi.", "", "   < go"}));
+  // The die entry ends the adventure after the text and an empty line, with no choices.
+  EXPECT_EQ(Type("go"), (Lines{"", "Hall.", ""}));
+  EXPECT_EQ(VklGameRunning, 0);
+}
+
+TEST_F(Adventure, BreaksLongLinesAtTheFirstSpaceAfter48Characters) {
+  std::string sixty(60, 'a');
+  Start("<start>" + sixty + " " +
+        "The rain came down on the roofs of the dead city all night and nobody slept." +
+        "<options><die></options></start>");
+  EXPECT_EQ(NewLines(), (Lines{sixty + " ", "The rain came down on the roofs of the dead city ",
+                               "all night and nobody slept.", ""}));
+}
+
+TEST_F(Adventure, AnyTagHoldingBrBreaksTheLine) {
+  Start("<start>one<BR>two<p bRight>three<options><die></options></start>");
+  EXPECT_EQ(NewLines(), (Lines{"one", "", "two", "", "three", ""}));
+}
+
+TEST_F(Adventure, ReadsCommasFromBracketsAndJoinsSeveralItems) {
+  Write("data/split.vkl", "<start>Wait] listen,  to this .  \r\n\"<options><die></options></start>\"\r\n");
+  LoadVklGame("split.vkl");
+  EXPECT_EQ(NewLines(), (Lines{"Wait, listento this .", ""}));
+}
+
+TEST_F(Adventure, QuitExitAndEndLeaveForTheMainMenu) {
+  for (const char* word : {"quit", "EXIT", "End"}) {
+    Start("<start>Hi.<options><go=start></options></start>");
+    MenuState = 5;
+    Lines out = Type(word);
+    EXPECT_EQ(VklGameRunning, 0) << word;
+    EXPECT_EQ(MenuState, 0) << word;
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_EQ(out[2], "### WELCOME [NEW USER] ####") << word;
+  }
+}
+
+TEST_F(Adventure, BrokenFilesEndWithAnErrorLine) {
+  struct Case {
+    const char* markup;
+    Lines lines;
+    int16_t running;
+  } cases[] = {
+      {"<begin>x</begin>", {"ERROR: No start tag."}, 0},
+      {"<start>x", {"ERROR: No start closing tag."}, 0},
+      {"<start>x<options><go=nowhere></start>", {"x", "o=nowhere>", "ERROR: No options closing tag."}, 0},
+      {"<start>x<options></options></start>", {"x", ""}, 0},
+      {"<start>x<options><a=b</options></start>", {"x", "", "   < a"}, -1},
+  };
+  for (const Case& c : cases) {
+    Start(c.markup);
+    EXPECT_EQ(NewLines(), c.lines) << c.markup;
+    EXPECT_EQ(VklGameRunning, c.running) << c.markup;
+  }
+  // A choice that leads to a missing page ends the adventure there.
+  Start("<start>x<options><go=nowhere></options></start>");
+  EXPECT_EQ(Type("go"), (Lines{"", "ERROR: No nowhere tag."}));
+  EXPECT_EQ(VklGameRunning, 0);
+}
+
+TEST_F(Adventure, AMissingOptionsCloseKeepsTheChoicesBefore) {
+  Start("<start>x<options><go=next></options></start><next>y<options><z=start></next>");
+  EXPECT_EQ(Type("go"), (Lines{"", "y", "<z=start>", "ERROR: No options closing tag."}));
+  EXPECT_EQ(VklGameRunning, -1);
+  EXPECT_EQ(VklOptionKeys, Lines{"go"});
+}
+
+TEST_F(Adventure, FilesThatVanishOrLeaveTheDataFolderAreNotRead) {
+  Write("saves/KESTAV0.DMS", "\"<start>secret<options><die></options></start>\"");
+  for (const char* name : {"gone.vkl", "../saves/KESTAV0.DMS", "..", ""}) {
+    ClearConsole();
+    LoadVklGame(name);
+    Lines out = NewLines();
+    ASSERT_EQ(out.size(), 1u) << name;
+    EXPECT_EQ(out[0].rfind("ERROR: ", 0), 0u) << name;
+    EXPECT_EQ(VklGameRunning, 0) << name;
+  }
+  Write("data/bad.vkl", "\"<start>unterminated");
+  ClearConsole();
+  LoadVklGame("bad.vkl");
+  EXPECT_EQ(NewLines().at(0).rfind("ERROR: bad.vkl: ", 0), 0u);
+  EXPECT_EQ(VklGameRunning, 0);
+}
