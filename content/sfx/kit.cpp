@@ -3,12 +3,12 @@
 namespace sfx {
 
 Job One(const std::string& stem, std::function<Buf(Rng&)> make) {
-  return [stem, make]() {
-    Rng rng(stem);
-    std::vector<Sound> v;
-    v.push_back({stem, make(rng)});
-    return v;
-  };
+  return Job{{stem}, [stem, make]() {
+                Rng rng(stem);
+                std::vector<Sound> v;
+                v.push_back({stem, make(rng)});
+                return v;
+              }};
 }
 
 std::vector<Job> AllJobs() {

@@ -12,8 +12,11 @@ struct Sound {
   std::string stem;  // file name without ".Wav"
   Buf buf;
 };
-// A job makes one sound or a family of sounds that belong together.
-using Job = std::function<std::vector<Sound>()>;
+// A job makes one sound or a family of sounds that belong together, named in `stems`.
+struct Job {
+  std::vector<std::string> stems;
+  std::function<std::vector<Sound>()> make;
+};
 
 // Wraps a one-sound recipe: its generator is seeded from the stem.
 Job One(const std::string& stem, std::function<Buf(Rng&)> make);

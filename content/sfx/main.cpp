@@ -1,5 +1,6 @@
 // Writes every wave the game opens into the folder given as the first argument.
 //   dm_sfxgen <folder> [stem ...]   (with stems: only those sounds)
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -23,8 +24,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> errors;
   auto worker = [&]() {
     for (size_t j; (j = next++) < jobs.size();) {
-      std::vector<sfx::Sound> sounds = jobs[j]();
+      const sfx::Job& job = jobs[j];
+      if (!only.empty() && std::none_of(job.stems.begin(), job.stems.end(), [&](const std::string& s) { return only.count(s) > 0; }))
+        continue;
+      std::vector<sfx::Sound> sounds = job.make();
       for (sfx::Sound& s : sounds) {
+        if (std::find(job.stems.begin(), job.stems.end(), s.stem) == job.stems.end()) {
+          std::lock_guard<std::mutex> lock(mu);
+          errors.push_back("a job made " + s.stem + ", which it does not name");
+          continue;
+        }
         if (!only.empty() && !only.count(s.stem)) continue;
         std::string err;
         auto bytes = sfx::WavBytes(sfx::ToPcm16(s.buf), s.buf.rate);

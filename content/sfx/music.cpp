@@ -565,8 +565,10 @@ std::vector<Sound> CreditsMusic() {
 }  // namespace
 
 void AddMusic(std::vector<Job>& jobs) {
-  jobs.push_back(CreditsMusic);
-  jobs.push_back(GameMusic);
+  jobs.push_back({{"vorn"}, CreditsMusic});
+  std::vector<std::string> beats;
+  for (int i = 1; i <= 9; ++i) beats.push_back("beat" + std::to_string(i));
+  jobs.push_back({beats, GameMusic});
 }
 
 }  // namespace sfx
