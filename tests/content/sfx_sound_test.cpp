@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,7 +42,10 @@ Wave Load(const std::string& path) {
     w.why = "missing";
     return w;
   }
-  std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  std::vector<uint8_t> d(size_t(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(d.data()), std::streamsize(d.size()));
   auto u32 = [&](size_t o) { return uint32_t(d[o]) | uint32_t(d[o + 1]) << 8 | uint32_t(d[o + 2]) << 16 | uint32_t(d[o + 3]) << 24; };
   auto u16 = [&](size_t o) { return uint16_t(d[o] | d[o + 1] << 8); };
   if (d.size() < 12 || std::string(d.begin(), d.begin() + 4) != "RIFF" || std::string(d.begin() + 8, d.begin() + 12) != "WAVE") {
@@ -71,7 +75,7 @@ Wave Load(const std::string& path) {
     } else if (id == "data" && fmt) {
       w.dataBytes = len;
       w.s.resize(len / 2);
-      for (size_t i = 0; i < w.s.size(); ++i) w.s[i] = int16_t(u16(p + 8 + 2 * i));
+      std::memcpy(w.s.data(), d.data() + p + 8, w.s.size() * 2);  // little-endian host
       w.ok = true;
       return w;
     }
@@ -174,19 +178,21 @@ TEST(SfxSound, WavesAreAudibleAndNeverClip) {
 
 // The largest sample-to-sample step inside a wave, leaving out the rarest 0.1 %.
 int TypicalStep(const Wave& w, int ch) {
-  std::vector<int> d;
-  for (size_t i = 1; i < w.frames(); ++i) d.push_back(std::abs(int(w.at(i, ch)) - int(w.at(i - 1, ch))));
-  std::sort(d.begin(), d.end());
-  return d[size_t(d.size() * 0.999)];
+  std::vector<int> d(w.frames() - 1);
+  for (size_t i = 1; i < w.frames(); ++i) d[i - 1] = std::abs(int(w.at(i, ch)) - int(w.at(i - 1, ch)));
+  auto k = d.begin() + long(d.size() * 0.999);
+  std::nth_element(d.begin(), k, d.end());
+  return *k;
 }
 
 // The same for the second difference (the bend of the curve).
 double TypicalBend(const Wave& w, int ch) {
-  std::vector<double> d;
+  std::vector<double> d(w.frames() - 2);
   for (size_t i = 2; i < w.frames(); ++i)
-    d.push_back(std::fabs(double(w.at(i, ch)) - 2.0 * w.at(i - 1, ch) + w.at(i - 2, ch)));
-  std::sort(d.begin(), d.end());
-  return d[size_t(d.size() * 0.999)];
+    d[i - 2] = std::fabs(double(w.at(i, ch)) - 2.0 * w.at(i - 1, ch) + w.at(i - 2, ch));
+  auto k = d.begin() + long(d.size() * 0.999);
+  std::nth_element(d.begin(), k, d.end());
+  return *k;
 }
 
 TEST(SfxSound, LoopsJoinWithoutAStep) {
@@ -347,8 +353,9 @@ TEST(SfxSound, LoopsPlayOnThroughTheirSeamAtAnyRate) {
     std::vector<int> steps;
     for (size_t i = 1; i < r.s.size() / 2; ++i) steps.push_back(std::abs(int(r.s[2 * i]) - int(r.s[2 * i - 2])));
     int seam = *std::max_element(steps.begin() + long(period) - 8, steps.begin() + long(period) + 8);
-    std::sort(steps.begin(), steps.end());
-    EXPECT_LE(seam, std::max(steps[size_t(steps.size() * 0.999)], 330));
+    auto k = steps.begin() + long(steps.size() * 0.999);
+    std::nth_element(steps.begin(), k, steps.end());
+    EXPECT_LE(seam, std::max(*k, 330));
     plat::SoundRelease(s);
   }
 }
