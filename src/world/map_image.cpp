@@ -1,8 +1,9 @@
 #include "world/map_image.h"
 
+#include <algorithm>
 #include <array>
 
-#include "platform/files.h"
+#include "platform/display.h"
 #include "world/state.h"
 
 namespace {
@@ -38,75 +39,6 @@ uint32_t AreaColour(int16_t area, int16_t floor) {
                                                Rgb(200, 140, 140), Rgb(170, 160, 210)};
   uint32_t c = hues[static_cast<size_t>(area) % hues.size()];
   return Shade(c, 0.85 + 0.15 * ((floor % 4) / 3.0));
-}
-
-// PNG with stored (uncompressed) deflate blocks: enough for a look at a map.
-uint32_t Crc(const uint8_t* p, size_t n, uint32_t c = 0xffffffffu) {
-  static uint32_t table[256];
-  static bool made = false;
-  if (!made) {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t v = i;
-      for (int k = 0; k < 8; ++k) v = (v & 1) ? 0xedb88320u ^ (v >> 1) : v >> 1;
-      table[i] = v;
-    }
-    made = true;
-  }
-  for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 255] ^ (c >> 8);
-  return c;
-}
-
-void Put32(std::string& s, uint32_t v) {
-  for (int sh = 24; sh >= 0; sh -= 8) s += static_cast<char>((v >> sh) & 255);
-}
-
-void Chunk(std::string& out, const char* type, const std::string& data) {
-  Put32(out, static_cast<uint32_t>(data.size()));
-  std::string body = std::string(type, 4) + data;
-  out += body;
-  Put32(out, Crc(reinterpret_cast<const uint8_t*>(body.data()), body.size()) ^ 0xffffffffu);
-}
-
-std::string EncodePng(const std::vector<uint32_t>& px, int w, int h) {
-  std::string raw;
-  raw.reserve(static_cast<size_t>(h) * (w * 3 + 1));
-  for (int y = 0; y < h; ++y) {
-    raw += '\0';
-    for (int x = 0; x < w; ++x) {
-      uint32_t c = px[static_cast<size_t>(y) * w + x];
-      raw += static_cast<char>((c >> 16) & 255);
-      raw += static_cast<char>((c >> 8) & 255);
-      raw += static_cast<char>(c & 255);
-    }
-  }
-  std::string z = "\x78\x01";
-  size_t pos = 0;
-  do {
-    size_t n = std::min<size_t>(65535, raw.size() - pos);
-    bool last = pos + n == raw.size();
-    z += static_cast<char>(last ? 1 : 0);
-    z += static_cast<char>(n & 255);
-    z += static_cast<char>(n >> 8);
-    z += static_cast<char>(~n & 255);
-    z += static_cast<char>((~n >> 8) & 255);
-    z.append(raw, pos, n);
-    pos += n;
-  } while (pos < raw.size());
-  uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  Put32(z, (b << 16) | a);
-  std::string out = "\x89PNG\r\n\x1a\n";
-  std::string ihdr;
-  Put32(ihdr, static_cast<uint32_t>(w));
-  Put32(ihdr, static_cast<uint32_t>(h));
-  ihdr += std::string("\x08\x02\x00\x00\x00", 5);
-  Chunk(out, "IHDR", ihdr);
-  Chunk(out, "IDAT", z);
-  Chunk(out, "IEND", "");
-  return out;
 }
 
 }  // namespace
@@ -155,5 +87,6 @@ std::vector<uint32_t> RenderMapImage(int scale) {
 bool SaveMapPng(const std::string& path, int scale, std::string* error) {
   if (scale < 1) scale = 1;
   const int size = kMapSize * scale;
-  return plat::WriteFileAtomic(path, EncodePng(RenderMapImage(scale), size, size), error);
+  const std::vector<uint32_t> px = RenderMapImage(scale);
+  return plat::SavePng(path, px.data(), size, size, error);
 }
