@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <map>
@@ -221,6 +222,92 @@ void Canvas::Paste(const Canvas& src, int sx, int sy, int w, int h, int dx, int 
     }
 }
 
+void Canvas::Outline(int x0, int y0, int x1, int y1, Col c) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, w_);
+  y1 = std::min(y1, h_);
+  std::vector<uint8_t> edge;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (Alpha(x, y) >= 0.5f) continue;
+      bool near = false;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        int X = x + dx, Y = y + dy;
+        if (X >= x0 && X < x1 && Y >= y0 && Y < y1 && Alpha(X, Y) >= 0.5f) near = true;
+      }
+      if (near) edge.push_back(1);
+      else edge.push_back(0);
+    }
+  size_t i = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (Alpha(x, y) >= 0.5f) continue;
+      if (edge[i++]) Set(x, y, c);
+    }
+}
+
+void Canvas::PasteRotated(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy, float angle) {
+  float c = std::cos(angle), s = std::sin(angle);
+  float cx = w / 2.f, cy = h / 2.f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // inverse rotation of the destination pixel centre into the source piece
+      float u = (x + 0.5f - cx) * c + (y + 0.5f - cy) * s + cx - 0.5f;
+      float v = -(x + 0.5f - cx) * s + (y + 0.5f - cy) * c + cy - 0.5f;
+      int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+      float fu = u - u0, fv = v - v0;
+      float acc[4] = {0, 0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        int uu = u0 + (k & 1), vv = v0 + (k >> 1);
+        float wgt = ((k & 1) ? fu : 1 - fu) * ((k >> 1) ? fv : 1 - fv);
+        if (uu < 0 || vv < 0 || uu >= w || vv >= h) continue;
+        int X = sx + uu, Y = sy + vv;
+        if (X < 0 || Y < 0 || X >= src.w_ || Y >= src.h_) continue;
+        const float* q = &src.px_[(static_cast<size_t>(Y) * src.w_ + X) * 4];
+        for (int j = 0; j < 4; ++j) acc[j] += q[j] * wgt;
+      }
+      int DX = dx + x, DY = dy + y;
+      if (acc[3] <= 0 || DX < cx0_ || DY < cy0_ || DX >= cx1_ || DY >= cy1_) continue;
+      float* d = &px_[(static_cast<size_t>(DY) * w_ + DX) * 4];
+      for (int j = 0; j < 3; ++j) d[j] = acc[j] + d[j] * (1 - acc[3]);
+      d[3] = acc[3] + d[3] * (1 - acc[3]);
+    }
+}
+
+void Canvas::Blur(int x0, int y0, int x1, int y1, int r) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, w_);
+  y1 = std::min(y1, h_);
+  if (r <= 0 || x0 >= x1 || y0 >= y1) return;
+  int w = x1 - x0, h = y1 - y0;
+  std::vector<float> tmp(static_cast<size_t>(w) * h * 4);
+  auto at = [&](int x, int y) { return &px_[(static_cast<size_t>(y) * w_ + x) * 4]; };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 4; ++k) {
+          float s = 0;
+          for (int d = -r; d <= r; ++d) {
+            int X = x + d;
+            if (X >= 0 && X < w) s += at(x0 + X, y0 + y)[k];
+          }
+          tmp[(static_cast<size_t>(y) * w + x) * 4 + k] = s / (2 * r + 1);
+        }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 4; ++k) {
+          float s = 0;
+          for (int d = -r; d <= r; ++d) {
+            int Y = y + d;
+            if (Y >= 0 && Y < h) s += tmp[(static_cast<size_t>(Y) * w + x) * 4 + k];
+          }
+          at(x0 + x, y0 + y)[k] = s / (2 * r + 1);
+        }
+  }
+}
+
 void Canvas::Multiply(Col c) {
   for (int y = cy0_; y < cy1_; ++y)
     for (int x = cx0_; x < cx1_; ++x) {
@@ -315,7 +402,11 @@ std::vector<uint32_t> Utf8(const std::string& s) {
 static float RenderGlyph(Canvas* cv, float x, float y, uint32_t cp, const TextStyle& st, GlyphInfo* info) {
   FT_Face face = Ft().Face(st.font, st.size);
   FT_UInt gi = FT_Get_Char_Index(face, cp);
+  FT_Matrix m = {static_cast<FT_Fixed>(std::lround(st.squeeze * 65536)), 0, 0, 0x10000};
+  FT_Set_Transform(face, &m, nullptr);
   if (FT_Load_Glyph(face, gi, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)) return 0;
+  if (st.embolden > 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    FT_Outline_Embolden(&face->glyph->outline, static_cast<FT_Pos>(std::lround(st.embolden * 64)));
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) return 0;
   FT_GlyphSlot g = face->glyph;
   float adv = g->advance.x / 64.f;

@@ -32,13 +32,19 @@ Paint Radial(Pt centre, float radius, Col inner, Col outer);
 // Deterministic small random generator (each sheet seeds its own, so threads never interfere).
 class Rng {
  public:
-  explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) {}
+  // The seed is mixed first, so that neighbouring seeds give unrelated sequences.
+  explicit Rng(uint64_t seed) : s_(Mix(seed ^ 0x5DEECE66Dull)) {}
   uint32_t Next();
   float Unit() { return (Next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
   float Range(float a, float b) { return a + (b - a) * Unit(); }
   int Int(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint32_t>(n)); }
 
  private:
+  static uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
   uint64_t s_;
 };
 
@@ -83,6 +89,17 @@ class Canvas {
   // Copies another canvas (sub-image) to (x, y).
   void Paste(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy);
 
+  // Gives every opaque shape inside the box a one-pixel outline of colour c (on the
+  // transparent side), which keeps small icons readable on any ground.
+  void Outline(int x0, int y0, int x1, int y1, Col c);
+
+  // Copies a w by h piece of src turned by angle (radians, about its centre) to (dx, dy);
+  // bilinear in premultiplied colour.
+  void PasteRotated(const Canvas& src, int sx, int sy, int w, int h, int dx, int dy, float angle);
+
+  // Box blur of radius r over the box (twice, which is close to a Gaussian).
+  void Blur(int x0, int y0, int x1, int y1, int r);
+
   // Darkens or tints the whole clip area (used for shading whole pictures).
   void Multiply(Col c);
 
@@ -102,6 +119,8 @@ struct TextStyle {
   std::string font = "DejaVuSans.ttf";
   float size = 12;
   Col colour{1, 1, 1};
+  float squeeze = 1;    // horizontal scale of the outlines
+  float embolden = 0;   // outline emboldening in pixels
 };
 void SetFontDir(const std::string& dir);
 // Draws text with its baseline at y; returns the advance width in pixels.

@@ -1,5 +1,8 @@
 // The pictures drawn for real, one function per sheet (each in its own source file).
 #pragma once
+#include <string>
+#include <vector>
+
 #include "canvas.h"
 
 namespace gfx {
@@ -18,5 +21,9 @@ void DrawBansheeSheet(Canvas& cv);
 void DrawNews(Canvas& cv);
 void DrawIntro1(Canvas& cv);
 void DrawIntro2(Canvas& cv);
+
+// For the contact sheet: a line of text set from a drawn font sheet (24-bit RGB rows).
+void DrawTextSample(Canvas& dst, int x, int y, const std::string& text, const std::vector<uint8_t>& font,
+                    bool terminal, Col c);
 
 }  // namespace gfx

@@ -13,6 +13,7 @@
 
 #include "atlas.h"
 #include "canvas.h"
+#include "draw.h"
 #include "image_io.h"
 #include "sheets.h"
 
@@ -55,7 +56,8 @@ bool WriteContact(const std::string& path, const std::vector<Sheet>& sheets, con
     x += s.w + gap;
     rowH = std::max(rowH, s.h + labelH);
   }
-  int H = y + rowH + gap;
+  const int sampleH = 60;
+  int H = y + rowH + gap + sampleH;
   Canvas cv(maxW, H);
   cv.Rect(0, 0, maxW, H, Solid(C(40, 40, 48)));
   for (auto& p : places) {
@@ -68,6 +70,16 @@ bool WriteContact(const std::string& path, const std::vector<Sheet>& sheets, con
         cv.Set(p.x + xx, p.y + labelH + yy, C(q[0], q[1], q[2]));
       }
   }
+  // Text set from the font sheet the way the game lays it out, in both looks.
+  for (size_t i = 0; i < sheets.size(); ++i)
+    if (sheets[i].file == "text.bmp") {
+      int ty = H - sampleH;
+      Label(cv, gap, ty + 12, "text.bmp as set by the game:");
+      DrawTextSample(cv, gap + 220, ty, "Day 3 12:30pm  Cash: $1250  Body Count: 47  Hunger: 12 (Wow!)", res[i].rgb, false,
+                     C(255, 255, 255));
+      DrawTextSample(cv, gap + 220, ty + 22, "C:\> LOGON KESTAV [3] ... ACCESS GRANTED; #42 <ok>", res[i].rgb, true,
+                     C(120, 255, 120));
+    }
   return WritePng(path, maxW, H, cv.ToRgb(false, false));
 }
 

@@ -52,7 +52,7 @@ std::vector<Sheet> AllSheets() {
   add("back.bmp", 640, 480, false, 64, 64, DrawBack);
   add("text.bmp", 256, 256, true, 16, 16, DrawTextSheet, false);
   add("fx.bmp", 256, 256, true, 64, 64, DrawFxSheet, false);
-  add("sprite.bmp", 256, 256, true, 64, 64, DrawSpriteSheet);
+  add("sprite.bmp", 256, 256, true, 64, 64, DrawSpriteSheet, false);
   add("blah.bmp", 640, 480, true, 32, 32, DrawMiscSheet);
   add("chopper.bmp", 256, 256, true, 64, 64, DrawChopper);
   add("truck.bmp", 256, 256, true, 64, 64, DrawTruck);
@@ -68,7 +68,7 @@ std::vector<Sheet> AllSheets() {
   for (int n = 0; n < 2; ++n) add(num("zheads", n), 256, 256, true, 32, 32);
   for (int n = 0; n < 5; ++n) add(num("guns", n), 256, 256, true, 32, 32);
   for (int n = 0; n < 3; ++n) add(num("heads", n), 256, 256, true, 32, 32);
-  add("banshee.bmp", 256, 256, true, 32, 32, DrawBansheeSheet);
+  add("banshee.bmp", 256, 256, true, 32, 32, DrawBansheeSheet, false);
 
   // Scene sets, one per map style; a style borrows the files it does not have of its own.
   struct StyleFiles {

@@ -171,6 +171,23 @@ TEST_F(Pictures, KeyedSheetsHoldNoPixelThatTheKeyWouldSilentlyDrop) {
   }
 }
 
+TEST(Atlas, OverlapCheckFlagsOnlyUnsharedOverlaps) {
+  using gfx::atlas::Region;
+  std::vector<Region> t = {
+      {"a.bmp", 0, 0, 32, 32, "icon", "hud", "", true},
+      {"a.bmp", 16, 16, 48, 48, "frame", "ring", "", true},   // overlaps the icon: a fault
+      {"a.bmp", 64, 0, 96, 32, "chair", "drawer", "seat", true},
+      {"a.bmp", 64, 0, 96, 32, "battery", "items", "seat", true},  // declared shared
+      {"a.bmp", 64, 0, 128, 64, "portrait", "say box", "*", false},  // takes what lies there
+      {"b.bmp", 0, 0, 32, 32, "other sheet", "x", "", true},
+      {"a.bmp", 200, 0, 200, 10, "empty", "x", "", true},
+  };
+  auto c = gfx::atlas::Collisions(t);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_NE(c[0].find("\"icon\""), std::string::npos);
+  EXPECT_NE(c[1].find("empty"), std::string::npos);
+}
+
 TEST(Atlas, RegionsOfDifferentUsesDoNotOverlapUnlessShared) {
   for (auto& c : gfx::atlas::Collisions()) ADD_FAILURE() << c;
 }
@@ -188,6 +205,40 @@ TEST_F(Pictures, EveryRegionThatIsReadIsDrawn) {
         if (!KeyedAt16(b.px[static_cast<size_t>(y) * b.w + x])) ++visible;
     EXPECT_GT(visible, 0) << r.sheet << " (" << r.x0 << "," << r.y0 << ")-(" << r.x1 << "," << r.y1 << ") " << r.what
                           << " is empty";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Texels that the game stretches over whole bars, boxes and screens must hold one even value.
+TEST_F(Pictures, TexelsThatAreStretchedHoldTheirValue) {
+  struct Case {
+    const char* sheet;
+    int x0, y0, x1, y1;
+    int lo, hi;  // every channel of every pixel within [lo, hi]
+    const char* why;
+  } cases[] = {
+      {"fx.bmp", 93, 27, 99, 35, 255, 255, "beams, row markers and menu boxes stretch these texels"},
+      {"fx.bmp", 30, 30, 34, 34, 250, 255, "the health bar and the debris take a centre texel"},
+      {"fx.bmp", 192, 0, 196, 64, 0, 8, "the flash glow reaches into the first columns of cell 3"},
+      {"fx.bmp", 128, 128, 256, 256, 200, 255, "the full-screen flash stretches this field"},
+      {"fx.bmp", 0, 0, 64, 1, 0, 8, "glow cells fade out before their edges"},
+      {"news.bmp", 13, 141, 143, 240, 0, 0, "the broadcasts are added onto a black screen"},
+  };
+  for (const auto& c : cases) {
+    const Bmp& b = Loaded()[c.sheet];
+    int bad = 0;
+    for (int y = c.y0; y < c.y1; ++y)
+      for (int x = c.x0; x < c.x1; ++x) {
+        uint32_t p = b.px[static_cast<size_t>(y) * b.w + x];
+        for (int sh : {16, 8, 0}) {
+          int v = (p >> sh) & 255;
+          if (v < c.lo || v > c.hi) ++bad;
+        }
+      }
+    EXPECT_EQ(bad, 0) << c.sheet << " (" << c.x0 << "," << c.y0 << ")-(" << c.x1 << "," << c.y1 << "): " << c.why;
   }
 }
 
