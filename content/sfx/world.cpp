@@ -94,13 +94,14 @@ Buf Dark(Rng& rng) {
   auto noise = NoiseTable(rng, n);
   auto noise2 = NoiseTable(rng, n);
   Svf wind, wind2;
+  OnePole dullL, dullR;
   Buf l = RenderLoop(n, kRate, [&](size_t i) {
     double t = double(i) / kRate;
     double drone = std::sin(kTau * 55.0 * t) * 0.3 + std::sin(kTau * 55.25 * t) * 0.25 +
                    std::sin(kTau * 82.5 * t) * 0.12 + std::sin(kTau * 110.125 * t) * 0.06;
     double centre = 500 + 300 * std::sin(kTau * 0.125 * t) + 150 * std::sin(kTau * 0.375 * t);
     double w = wind.Bp(noise[i], centre, 4.0, kRate) * (0.5 + 0.3 * std::sin(kTau * 0.25 * t));
-    return drone * 0.8 + w * 0.9;
+    return drone * 0.8 + dullL.Lp(w, 1200, kRate) * 1.2;
   });
   Buf r = RenderLoop(n, kRate, [&](size_t i) {
     double t = double(i) / kRate;
@@ -108,7 +109,7 @@ Buf Dark(Rng& rng) {
                    std::sin(kTau * 82.625 * t) * 0.12;
     double centre = 520 + 300 * std::sin(kTau * 0.125 * t + 2.0);
     double w = wind2.Bp(noise2[i], centre, 4.0, kRate) * (0.5 + 0.3 * std::sin(kTau * 0.25 * t + 1.5));
-    return drone * 0.8 + w * 0.9;
+    return drone * 0.8 + dullR.Lp(w, 1200, kRate) * 1.2;
   });
   Buf b(kRate, n, true);
   b.l = l.l;

@@ -141,6 +141,12 @@ TEST(SfxSound, EveryWaveIsThereInTheBanksFormat) {
     EXPECT_GT(w.seconds(), 0.04);
     EXPECT_LT(w.seconds(), 70.0);
   }
+  // No two sounds are the same recording (a family's members differ too).
+  std::map<std::vector<int16_t>, std::string> seen;
+  for (const auto& [stem, rate] : Expected()) {
+    auto [it, fresh] = seen.emplace(Get(stem).s, stem);
+    EXPECT_TRUE(fresh) << stem << " is the same as " << it->second;
+  }
   // Nothing else lies in the folder under the game's extension.
   size_t waves = 0;
   for (const auto& e : fs::directory_iterator(kSfx))
