@@ -105,9 +105,14 @@ int main(int argc, char** argv) {
   }
   const int N = 1024;
   for (int px = 0; px < W && s.size() > size_t(N); ++px) {
-    size_t c = size_t(double(px) / W * (s.size() - N));
+    // Each column's window is centred on its time.
+    long c = long(double(px) / W * s.size()) - N / 2;
     std::vector<std::complex<double>> f(N);
-    for (int i = 0; i < N; ++i) f[i] = s[c + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / (N - 1)));
+    for (int i = 0; i < N; ++i) {
+      long j = c + i;
+      double v = j >= 0 && j < long(s.size()) ? s[size_t(j)] : 0.0;
+      f[i] = v * (0.5 - 0.5 * std::cos(2 * M_PI * i / (N - 1)));
+    }
     Fft(f);
     for (int py = 0; py < HS; ++py) {
       int bin = std::min(N / 2 - 1, int(double(HS - 1 - py) / HS * (N / 2) * top / (rate / 2.0)));
