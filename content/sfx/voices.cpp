@@ -1,5 +1,7 @@
 // Every voice: the dead and the dying, the infected, SWAT shouts, dogs, the banshee, the
 // sprites and the news anchors. All of them come out of the formant voice of voice.h.
+#include <cstdio>
+
 #include "kit.h"
 #include "voice.h"
 
@@ -411,29 +413,89 @@ Buf Bloated(Rng& rng, int k) {
   return Finish(b, 0.85, 0.15);
 }
 
+// Real speech from the system's espeak-ng, when it is installed: mono 16-bit at its own rate.
+// Returns an empty buffer when there is none (or it fails), so the caller falls back.
+Buf Espeak(const std::string& voice, int wpm, const std::string& text) {
+  std::string cmd = "espeak-ng -v " + voice + " -s " + std::to_string(wpm) + " -p 45 --stdout \"" + text +
+                    "\" 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return Buf();
+  std::vector<uint8_t> d;
+  uint8_t chunk[65536];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, p)) > 0;) d.insert(d.end(), chunk, chunk + n);
+  if (pclose(p) != 0 || d.size() < 44) return Buf();
+  auto u32 = [&](size_t o) { return uint32_t(d[o]) | uint32_t(d[o + 1]) << 8 | uint32_t(d[o + 2]) << 16 | uint32_t(d[o + 3]) << 24; };
+  auto u16 = [&](size_t o) { return uint16_t(d[o] | d[o + 1] << 8); };
+  if (std::string(d.begin(), d.begin() + 4) != "RIFF") return Buf();
+  int rate = 0, channels = 0, bits = 0;
+  for (size_t o = 12; o + 8 <= d.size();) {
+    std::string id(d.begin() + long(o), d.begin() + long(o) + 4);
+    uint32_t len = u32(o + 4);
+    if (id == "fmt " && o + 24 <= d.size()) {
+      channels = u16(o + 10);
+      rate = int(u32(o + 12));
+      bits = u16(o + 22);
+    } else if (id == "data") {
+      // Written as a stream, the chunk's length is a placeholder: take what is there.
+      if (bits != 16 || channels != 1 || rate < 8000) return Buf();
+      size_t n = (d.size() - o - 8) / 2;
+      Buf b(rate, n);
+      for (size_t i = 0; i < n; ++i) b.l[i] = float(int16_t(u16(o + 8 + 2 * i)) / 32768.0);
+      return b;
+    }
+    if (len > d.size()) break;
+    o += 8 + len + (len & 1);
+  }
+  return Buf();
+}
+
+// Cuts the silence before and after speech.
+Buf TrimSilence(const Buf& b, double floor) {
+  size_t first = b.size(), last = 0;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (std::fabs(b.l[i]) > floor) {
+      first = std::min(first, i);
+      last = i;
+    }
+  Buf out(b.rate, 0);
+  if (first >= b.size()) return out;
+  out.l.assign(b.l.begin() + long(first), b.l.begin() + long(last) + 1);
+  return out;
+}
+
 // A news anchor on a small television: speech through a tinny speaker, a little static.
 Buf News(Rng& rng, int k) {
   const int rate = 44100;
+  static const char* kText[] = {"Breaking news: the outbreak is spreading.", "Stay in your homes, do not go outside."};
+  // The same lines for our own voice when the system has no speech synthesiser.
   static const char* kLines[] = {
-      // "Breaking news: the outbreak is spreading."
       "b r ey k ih ng _ n uw:1.2 z _:1.5 dh ax _ aw t b r ey k _ ih z _ s p r eh d ih ng _",
-      // "Stay in your homes. Do not go outside."
       "s t ey _ ih n _ y ao r _ h ow m z _:1.6 d uw _ n aa t _ g ow _ aw t s ay d _",
   };
-  SpeechParams sp;
-  sp.speed = 1.05;
-  double f0 = k == 0 ? 118 : 205;
-  sp.pitch = Curve({{0, f0 * 1.15}, {0.3, f0 * 1.25}, {0.8, f0 * 1.0}, {1.2, f0 * 1.1},
-                    {1.7, f0 * 1.05}, {2.2, f0 * 0.85}, {2.8, f0 * 0.8}});
-  VoiceStyle st;
-  st.formantScale = k == 0 ? 1.0 : 1.16;
-  st.jitter = 0.008;
-  st.shimmer = 0.05;
-  st.bright = 0.35;
-  st.openQuotient = 0.55;
-  Buf voice = SpeakTrack(PhonemeTrack(kLines[k], sp), st, rng, rate);
   double target = k == 0 ? 2.5 : 2.7;
+  Buf voice = TrimSilence(Espeak(k == 0 ? "en-us+m3" : "en-us+f3", 185, kText[k]), 0.01);
+  if (voice.size() > 0) {
+    voice = Resample(voice, rate);
+  } else {
+    SpeechParams sp;
+    sp.speed = 1.05;
+    double f0 = k == 0 ? 118 : 205;
+    sp.pitch = Curve({{0, f0 * 1.15}, {0.3, f0 * 1.25}, {0.8, f0 * 1.0}, {1.2, f0 * 1.1},
+                      {1.7, f0 * 1.05}, {2.2, f0 * 0.85}, {2.8, f0 * 0.8}});
+    VoiceStyle st;
+    st.formantScale = k == 0 ? 1.0 : 1.16;
+    st.jitter = 0.008;
+    st.shimmer = 0.05;
+    st.bright = 0.35;
+    st.openQuotient = 0.55;
+    voice = SpeakTrack(PhonemeTrack(kLines[k], sp), st, rng, rate);
+  }
   Buf b(rate, size_t(target * rate));
+  // Speech longer than the picture's window would be cut off by the next broadcast anyway.
+  if (voice.size() > b.size() - size_t(0.1 * rate)) {
+    voice.Resize(b.size() - size_t(0.1 * rate));
+    Edges(voice, 0.0, 0.05);
+  }
   MixInto(b, voice, long(0.05 * rate));
   Biquad hp(Biquad::kHigh, 300, 0.7, rate), lp(Biquad::kLow, 4500, 0.7, rate);
   Biquad cone(Biquad::kPeak, 1800, 1.2, rate, 5);

@@ -290,9 +290,9 @@ TEST(SfxSound, GeneratorIsDeterministic) {
   if (!fs::exists(gen)) GTEST_SKIP() << "no generator at " << gen;
   fs::path tmp = fs::temp_directory_path() / ("dm_sfx_test_" + std::to_string(::getpid()));
   fs::create_directories(tmp);
-  std::string cmd = gen.string() + " " + tmp.string() + " uzi zomv3 rain1 swatv2 beat7 > /dev/null";
+  std::string cmd = gen.string() + " " + tmp.string() + " uzi zomv3 rain1 swatv2 news1 beat7 > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const char* stem : {"uzi", "zomv3", "rain1", "swatv2", "beat7"}) {
+  for (const char* stem : {"uzi", "zomv3", "rain1", "swatv2", "news1", "beat7"}) {
     auto read = [](const fs::path& p) {
       std::ifstream in(p, std::ios::binary);
       return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
