@@ -275,6 +275,25 @@ TEST(SfxSound, MusicLayersShareOneLengthAndMixCleanly) {
   EXPECT_LT(credits.seconds(), 66.0);
 }
 
+// Sounds that the game restarts while they still play (automatic fire every few frames, the
+// truck every frame) are heard only for their first stretch: it must carry the sound.
+TEST(SfxSound, RepeatedSoundsSpeakAtOnce) {
+  struct Case {
+    const char* stem;
+    double restart;  // seconds between restarts
+  };
+  for (Case c : {Case{"fire", 0.096}, {"tec9fire", 0.096}, {"parafire", 0.120}, {"mp5", 0.144}, {"uzi", 0.216},
+                 {"truck", 0.024}}) {
+    SCOPED_TRACE(c.stem);
+    const Wave& w = Get(c.stem);
+    ASSERT_TRUE(w.ok);
+    size_t n = size_t(c.restart * w.rate);
+    double head = Rms(w, 0, n), whole = Rms(w, 0, w.frames());
+    EXPECT_GT(head, 0.7 * whole) << "no slow swell at the start";
+    EXPECT_GT(head, 32768 * 0.08);
+  }
+}
+
 TEST(SfxSound, NewsClipsLastAboutTwoAndAHalfSeconds) {
   for (const char* stem : {"news1", "news2"}) {
     const Wave& w = Get(stem);
