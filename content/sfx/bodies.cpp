@@ -9,6 +9,8 @@ constexpr int kRate = 22050;
 
 Buf Finish(Buf b, double peak, double fadeOut = 0.03) {
   DcBlock(b);
+  // A silent tail would keep the buffer busy: a quieter copy asked for then is dropped.
+  TrimTail(b, 0.0005, 0.03);
   Edges(b, 0.0005, fadeOut);
   Normalize(b, peak);
   return b;

@@ -46,6 +46,8 @@ Buf RenderShot(const Shot& s, Rng& rng) {
 
 Buf Finish(Buf b, double peak, double fadeOut = 0.05) {
   DcBlock(b);
+  // A silent tail would keep the buffer busy: a quieter copy asked for then is dropped.
+  TrimTail(b, 0.0005, 0.03);
   Edges(b, 0.0003, fadeOut);
   Normalize(b, peak);
   return b;
