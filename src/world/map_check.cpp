@@ -33,32 +33,40 @@ std::vector<std::string> ValidateMap() {
   for (int n = 0; n <= lastBuilding && n < kMaxBuildings; ++n)
     CheckRange(p, "building kind", BuildingKind.v[n], BuildingHouse, BuildingLocked, n, 0);
 
+  // Plain array walks: this runs on every loaded map and many times in the tests.
   bool areaSeen[kMaxBuildings] = {};
-  for (int y = 0; y < kMapSize; ++y)
-    for (int x = 0; x < kMapSize; ++x) {
-      for (int k = 0; k < 2; ++k) {
-        CheckRange(p, k ? "floor" : "ground", Ground(x, y, k), -1, 63, x, y);
-        CheckRange(p, "wall x", WallX(x, y, k), -1, 63, x, y);
-        CheckRange(p, "wall y", WallY(x, y, k), -1, 63, x, y);
-        CheckRange(p, "object", CellObject(x, y, k), -1, 127, x, y);
+  for (int i = 0; i < kLayerCells; ++i) {
+    const int x = i % kMapSize, y = i / kMapSize;
+    for (int k = 0; k < 2; ++k) {
+      const int j = i + k * kLayerCells;
+      const int16_t g = Ground.cells[j], wx = WallX.cells[j], wy = WallY.cells[j], o = CellObject.cells[j];
+      if (g < -1 || g > 63 || wx < -1 || wx > 63 || wy < -1 || wy > 63 || o < -1 || o > 127) {
+        CheckRange(p, k ? "floor" : "ground", g, -1, 63, x, y);
+        CheckRange(p, "wall x", wx, -1, 63, x, y);
+        CheckRange(p, "wall y", wy, -1, 63, x, y);
+        CheckRange(p, "object", o, -1, 127, x, y);
       }
-      const int16_t area = CellBuilding(x, y);
-      CheckRange(p, "area id", area, 0, kMaxBuildings - 1, x, y);
-      CheckRange(p, "edge area y", EdgeBuildingY(x, y), 0, kMaxBuildings - 1, x, y);
-      CheckRange(p, "edge area x", EdgeBuildingX(x, y), 0, kMaxBuildings - 1, x, y);
-      CheckRange(p, "roof", Roof(x, y), -1, 63, x, y);
-      const int16_t door = Entrance(x, y);
-      if (door < 0 || door > lastBuilding)
-        p.Add("entrance " + std::to_string(door) + " names no building at " + Cell(x, y));
-      if (area >= 2 && area < kMaxBuildings) {
-        areaSeen[area] = true;
-        const CellRect& r = BuildingRect[AreaId(area)];
-        if (x < r.left || x > r.right || y < r.top || y > r.bottom)
-          p.Add("cell " + Cell(x, y) + " of area " + std::to_string(area) + " lies outside its rectangle");
-      }
-      if (Ground(x, y, 1) != -1 && area == kAreaOpenGround)
-        p.Add("indoor floor outside any area at " + Cell(x, y));
     }
+    const int16_t area = CellBuilding.cells[i], ey = EdgeBuildingY.cells[i], ex = EdgeBuildingX.cells[i],
+                  roof = Roof.cells[i], door = Entrance.cells[i];
+    if (area < 0 || area >= kMaxBuildings || ey < 0 || ey >= kMaxBuildings || ex < 0 || ex >= kMaxBuildings ||
+        roof < -1 || roof > 63) {
+      CheckRange(p, "area id", area, 0, kMaxBuildings - 1, x, y);
+      CheckRange(p, "edge area y", ey, 0, kMaxBuildings - 1, x, y);
+      CheckRange(p, "edge area x", ex, 0, kMaxBuildings - 1, x, y);
+      CheckRange(p, "roof", roof, -1, 63, x, y);
+    }
+    if (door < 0 || door > lastBuilding)
+      p.Add("entrance " + std::to_string(door) + " names no building at " + Cell(x, y));
+    if (area >= 2 && area < kMaxBuildings) {
+      areaSeen[area] = true;
+      const CellRect& r = BuildingRect.v[static_cast<size_t>(area)];
+      if (x < r.left || x > r.right || y < r.top || y > r.bottom)
+        p.Add("cell " + Cell(x, y) + " of area " + std::to_string(area) + " lies outside its rectangle");
+    }
+    if (area == kAreaOpenGround && Ground.cells[i + kLayerCells] != -1)
+      p.Add("indoor floor outside any area at " + Cell(x, y));
+  }
   for (int a = 2; a < kMaxBuildings; ++a) {
     if (!areaSeen[a]) continue;
     const CellRect& r = BuildingRect[AreaId(a)];
@@ -95,21 +103,22 @@ std::vector<std::string> CheckGeneratedMap(GeneratedKind kind) {
         p.Add("main door of building " + std::to_string(n) + " is no entrance");
     }
   }
-  for (int y = 0; y < kMapSize; ++y)
-    for (int x = 0; x < kMapSize; ++x) {
-      const int16_t area = CellBuilding(x, y);
-      if (kind == GeneratedKind::City && area >= 2) {
-        if (Roof(x, y) != 0 || RoofHeight(x, y) != 192 || Ground(x, y, 0) != -1)
-          p.Add("building cell " + Cell(x, y) + " lacks its roof or has outdoor ground");
-      }
-      if (area >= 2 && (EdgeBuildingY(x, y - 1 < 0 ? 0 : y - 1) == 0 || EdgeBuildingX(x - 1 < 0 ? 0 : x - 1, y) == 0))
+  for (int i = 0; i < kLayerCells; ++i) {
+    const int x = i % kMapSize, y = i / kMapSize;
+    const int16_t area = CellBuilding.cells[i];
+    if (area >= 2) {
+      if (kind == GeneratedKind::City &&
+          (Roof.cells[i] != 0 || RoofHeight.cells[i] != 192 || Ground.cells[i] != -1))
+        p.Add("building cell " + Cell(x, y) + " lacks its roof or has outdoor ground");
+      if ((y > 0 && EdgeBuildingY.cells[i - kMapSize] == 0) || (x > 0 && EdgeBuildingX.cells[i - 1] == 0))
         p.Add("building cell " + Cell(x, y) + " has unowned north or west walls");
-      if (kind == GeneratedKind::City && x >= 1 && x <= 254 && y >= 1 && y <= 254 && Entrance(x, y) != 0) {
-        for (int k = 0; k < 2; ++k)
-          if (CellObject(x, y, k) != -1 || CellObject(x + 1, y, k) != -1 || CellObject(x, y + 1, k) != -1)
-            p.Add("object next to the door at " + Cell(x, y));
-      }
     }
+    if (kind == GeneratedKind::City && Entrance.cells[i] != 0 && x >= 1 && x <= 254 && y >= 1 && y <= 254) {
+      for (int k = 0; k < 2; ++k)
+        if (CellObject(x, y, k) != -1 || CellObject(x + 1, y, k) != -1 || CellObject(x, y + 1, k) != -1)
+          p.Add("object next to the door at " + Cell(x, y));
+    }
+  }
   for (int s = 0; s <= SiteCount && s < kMaxSites; ++s)
     if (Ground(SiteX[s], SiteY[s], 1) == -1) p.Add("site " + std::to_string(s) + " has no floor");
   return p.list;

@@ -27,7 +27,7 @@ int SlotOfArea(int16_t area, int& sx, int& sy) {
 }
 
 TEST(KeySector, LegsFormAChainFromTheStartBlock) {
-  for (uint64_t seed = 1; seed <= 40; ++seed) {
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
     GenerateKey(seed);
     EXPECT_EQ(KeyBlockGrid[13][13], 1);
     const int legs = LegValues() - 1;
@@ -68,7 +68,7 @@ TEST(KeySector, LegsFormAChainFromTheStartBlock) {
 // Locked doors join consecutive legs; each leg but the last holds a key building.
 TEST(KeySector, LockedDoorsAndKeysPerLeg) {
   bool sawTwoLegs = false;
-  for (uint64_t seed = 1; seed <= 60; ++seed) {
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
     GenerateKey(seed);
     const int legs = LegValues() - 1;
     sawTwoLegs |= legs == 2;

@@ -92,6 +92,44 @@ TEST(TunnelMaps, AboutOneRoomInThreeJoinsTheTunnelUnlessNetworked) {
   }
 }
 
+// Tunnel cells in a passage exactly two or three cells wide carry the passage floors, and
+// every entrance (the room doors of the m-style walls included) belongs to the room it names.
+TEST(TunnelMaps, NarrowPassagesAndRoomEntrances) {
+  auto tunnel = [](int x, int y) { return CellBuilding(x, y) == kAreaTunnel; };
+  auto passageFloor = [](int16_t f) { return f == 33 || f == 34 || (f >= 36 && f <= 39); };
+  for (int16_t style : {MapStyleCompound, MapStyleM}) {
+    int passages = 0;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+      Generate(style, seed * 3 + style, -1);
+      for (int x = 3; x <= 252; ++x)
+        for (int y = 3; y <= 252; ++y) {
+          if (!tunnel(x, y)) continue;
+          int l = x, r = x, t = y, b = y;
+          while (tunnel(l - 1, y)) --l;
+          while (tunnel(r + 1, y)) ++r;
+          while (tunnel(x, t - 1)) --t;
+          while (tunnel(x, b + 1)) ++b;
+          const bool narrow = (r - l == 1 || r - l == 2) || (b - t == 1 || b - t == 2);
+          if (narrow && l >= 2 && r <= 253 && t >= 2 && b <= 253) {
+            ++passages;
+            ASSERT_TRUE(passageFloor(Ground(x, y, 1)))
+                << "style " << style << " cell " << x << "," << y << " floor " << Ground(x, y, 1);
+          }
+        }
+      for (int x = 1; x <= 254; ++x)
+        for (int y = 1; y <= 254; ++y) {
+          const int e = Entrance(x, y);
+          if (e == 0) continue;
+          ASSERT_LE(e, BuildingKind.Last());
+          const CellRect& r = BuildingRect[AreaOf(BuildingNumber(e))];
+          EXPECT_TRUE(InRect(r, x, y) || InRect(r, x + 1, y) || InRect(r, x, y + 1))
+              << "style " << style << " entrance " << e << " at " << x << "," << y;
+        }
+    }
+    if (style == MapStyleCompound) EXPECT_GT(passages, 0);  // m-style tunnels are wider
+  }
+}
+
 TEST(FindEmptyRect, GrowsAtMostTenCellsAndStopsAtFloors) {
   MapStyle = MapStyleCompound;
   ClearMap();

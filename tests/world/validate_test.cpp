@@ -35,12 +35,50 @@ TEST_P(EveryStyle, PassesTheChecksOnManySeeds) {
 INSTANTIATE_TEST_SUITE_P(GeneratedMaps, EveryStyle,
                          ::testing::Values(MapStyleSurface, MapStyleSewers, MapStyleCompound, MapStyleX, MapStyleM));
 
-TEST(GeneratedMaps, KeySectorPassesTheChecksOnManySeeds) {
-  for (int s = 1; s <= kSeeds; ++s) {
+// The key sector loads its scene graphics on every build, so its seeds run in four shards.
+class KeySectorSeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeySectorSeeds, PassTheChecks) {
+  const int shard = GetParam();
+  for (int s = shard * kSeeds / 4 + 1; s <= (shard + 1) * kSeeds / 4; ++s) {
     worldtest::GenerateKey(static_cast<uint64_t>(s));
     auto problems = CheckGeneratedMap(GeneratedKind::KeySector);
     ASSERT_TRUE(problems.empty()) << "key sector seed " << s << "\n" << Join(problems);
   }
+}
+INSTANTIATE_TEST_SUITE_P(GeneratedMaps, KeySectorSeeds, ::testing::Range(0, 4));
+
+// Each kind of damage a hostile map file or message could carry is reported.
+TEST(ValidateMap, ReportsEachKindOfDamage) {
+  struct Case {
+    const char* what;
+    void (*damage)();
+  };
+  const Case cases[] = {
+      {"ground code", [] { Ground(10, 10, 0) = 99; }},
+      {"floor code", [] { Ground(10, 10, 1) = -7; }},
+      {"wall code", [] { WallX(5, 6, 1) = 300; }},
+      {"object code", [] { CellObject(5, 6, 0) = -2; }},
+      {"area id", [] { CellBuilding(20, 20) = 600; }},
+      {"entrance beyond the buildings", [] { Entrance(20, 20) = static_cast<int16_t>(BuildingKind.Last() + 1); }},
+      {"rectangle off the grid", [] { BuildingRect[AreaOf(BuildingNumber(1))].right = 400; }},
+      {"cell outside its rectangle", [] { CellBuilding(1, 1) = AreaOf(BuildingNumber(1)).id; }},
+      {"site off the map", [] { SiteCount = 0; SiteX[0] = 300; }},
+      {"site building", [] { SiteCount = 0; SiteBuilding[0] = 9999; }},
+      {"site count", [] { SiteCount = 400; }},
+      {"floor outside any area", [] { CellBuilding(0, 0) = 0; Ground(0, 0, 1) = 16; }},
+      {"building kind", [] { BuildingKind[BuildingNumber(1)] = 7; }},
+  };
+  for (const Case& c : cases) {
+    Generate(MapStyleSurface, 77);
+    ASSERT_TRUE(ValidateMap().empty());
+    c.damage();
+    EXPECT_FALSE(ValidateMap().empty()) << c.what;
+  }
+  // A map full of damage gives a short list.
+  Generate(MapStyleSurface, 77);
+  Ground.Fill(500);
+  EXPECT_LE(ValidateMap().size(), 50u);
 }
 
 TEST(GeneratedMaps, SameSeedSameMap) {
