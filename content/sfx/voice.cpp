@@ -62,7 +62,7 @@ const std::map<std::string, Ph>& Table() {
       {"m", {Ph::kNasal, 270, 1000, 2200, 0.35, 0, 0, 1, 0.07, true}},
       {"n", {Ph::kNasal, 270, 1650, 2600, 0.35, 0, 0, 1, 0.06, true}},
       {"ng", {Ph::kNasal, 270, 2000, 2700, 0.35, 0, 0, 1, 0.07, true}},
-      {"f", {Ph::kFric, 400, 1300, 2500, 0, 0.25, 5500, 0.5, 0.10, false}},
+      {"f", {Ph::kFric, 400, 1300, 2500, 0, 0.4, 5500, 0.5, 0.10, false}},
       {"th", {Ph::kFric, 400, 1500, 2600, 0, 0.2, 6000, 0.6, 0.09, false}},
       {"s", {Ph::kFric, 400, 1600, 2600, 0, 0.7, 6200, 2.5, 0.11, false}},
       {"sh", {Ph::kFric, 400, 1800, 2400, 0, 0.8, 2900, 2.0, 0.11, false}},
@@ -286,7 +286,7 @@ Buf SpeakTrack(const std::vector<VoiceFrame>& track, const VoiceStyle& st, Rng& 
     y = r3(y, std::min(f.f3 * s, fs * 0.45), f.b3, fs);
     y = r4(y, std::min(f.f4 * s, fs * 0.45), f.b4, fs);
     y = r5(y, std::min(4500.0 * s, fs * 0.45), 300, fs);
-    double fr = fric.Bp(noise, std::min(f.ff, fs * 0.45), f.fq, fs) * f.af * 0.6;
+    double fr = fric.Bp(noise, std::min(f.ff, fs * 0.45), f.fq, fs) * f.af * 1.4;
     double emph = (y - prevY) * 2.5;
     prevY = y;
     out.l[i] = static_cast<float>(y + st.bright * emph + fr);
