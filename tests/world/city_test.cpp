@@ -263,3 +263,33 @@ TEST(CityMaps, StartOnTheRoadOfTheMiddleRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GenerateMapSetUp, WorldAndArcadeFlagsByArguments) {
+  struct Case {
+    int16_t randomMission, openWorld, arcade;
+    int16_t expectOpenWorld, expectArcade;
+  };
+  const Case cases[] = {
+      {0, -1, 0, -1, 0},   // a sector of the persistent world
+      {0, 0, 0, 0, 0},     // the next list mission
+      {-1, 0, -1, -1, -1}, // an arcade map: options rolled, the caller clears OpenWorld after
+      {0, 0, -1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    worldtest::UseSeed(4);
+    MapStyle = MapStyleX;
+    OpenWorld = 5;
+    SiteCount = 250;
+    SiteBuilding[0] = 999;
+    GenerateMap(0, 0, c.randomMission, c.openWorld, c.arcade, -1);
+    EXPECT_EQ(OpenWorld, c.expectOpenWorld);
+    EXPECT_EQ(ArcadeMode, c.expectArcade);
+    // The sites start afresh: entry 0 is this map's.
+    EXPECT_GE(SiteBuilding[0], 1);
+    EXPECT_LE(SiteBuilding[0], BuildingKind.Last());
+  }
+}
+
+}  // namespace
