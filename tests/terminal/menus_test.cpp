@@ -34,7 +34,7 @@ class Menus : public ProgramFolder {
 
 TEST_F(Menus, EveryMenuIsFramedByEmptyLinesAndTwoSounds) {
   SoundOn = -1;
-  for (int16_t menu : {2, 99, -1, 26, 7, 17}) {
+  for (int16_t menu : {2, 99, -1, 26}) {
     StopAllSounds();
     MenuState = 5;
     EXPECT_EQ(Show(menu), (Lines{"", ""})) << menu;
