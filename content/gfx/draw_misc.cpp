@@ -1,5 +1,6 @@
 // blah.bmp: the 640 by 480 sheet of blitted pieces. Where each piece lies, and who reads it,
 // is the table in atlas.h; this file draws them.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -384,8 +385,10 @@ void SayBoxPieces(Canvas& cv) {
       float v = (y % 2) ? 0.85f : 1.f;
       cv.Set(x, y, Scale(C(14, 40, 20), v));
     }
+  // The tail hangs from the balloon's bottom edge with its point at the lower right, where
+  // the balloon's outline closes it.
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x <= 7 - y && x < 7; ++x) cv.Set(593 + x, 216 + y, C(14, 40, 20));
+    for (int x = std::max(0, y - 1); x < 7; ++x) cv.Set(593 + x, 216 + y, C(14, 40, 20));
 }
 
 // The shopping cart that the player pushes, in eight facings; the back cell is drawn before the

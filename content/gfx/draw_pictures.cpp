@@ -58,14 +58,22 @@ void DrawPickupSheet(Canvas& cv) {
   for (int k : {0, 2}) {
     Pen p = cell(k);
     cv.Clip(static_cast<int>(p.ox), static_cast<int>(p.oy), static_cast<int>(p.ox) + 64, static_cast<int>(p.oy) + 64);
-    Col cloth = k == 0 ? C(70, 80, 120) : C(120, 70, 50), skin = C(190, 150, 120);
-    p.Oval(32, 50, 26, 8, C(110, 12, 14));  // blood pool
-    p.cv.Poly(p.Pts({{10, 44}, {40, 34}, {46, 42}, {16, 52}}), Solid(cloth));   // body
-    p.cv.Poly(p.Pts({{40, 36}, {58, 30}, {60, 34}, {44, 41}}), Solid(Darker(cloth, 0.25f)));  // legs
-    p.Line(18, 44, 8, 34, 3.5f, cloth);  // arm flung out
-    p.Dot(7, 33, 2.5f, skin);
-    p.Oval(9, 49, 6, 5, skin);  // head
-    p.Oval(8, 47, 5, 3, k == 0 ? C(50, 35, 25) : C(200, 180, 90));
+    Col cloth = k == 0 ? C(70, 80, 120) : C(130, 70, 50), skin = C(190, 150, 120);
+    Col legs = k == 0 ? C(50, 50, 60) : C(70, 90, 60);
+    p.cv.Ellipse(p.ox + 32, p.oy + 48, 25, 8, Solid(C(100, 10, 12)));  // blood pool
+    p.cv.Ellipse(p.ox + 26, p.oy + 47, 12, 4, Solid(C(130, 14, 16)));
+    p.Line(38, 41, 55, 33, 5, legs);  // legs
+    p.Line(39, 43, 57, 39, 5, legs);
+    p.Dot(56, 32, 2.5f, kBlack);      // shoes
+    p.Dot(58, 39, 2.5f, kBlack);
+    p.Line(20, 46, 37, 41, 11, cloth);  // body
+    p.Line(21, 43, 11, 33, 3.5f, cloth);  // arm flung out
+    p.Dot(10, 32, 2.3f, skin);
+    p.Line(24, 50, 32, 56, 3.5f, cloth);
+    p.Dot(33, 57, 2.3f, skin);
+    p.Dot(12, 49, 5.5f, skin);  // head
+    p.cv.Ellipse(p.ox + 10.5f, p.oy + 47.5f, 4.5f, 3.5f, Solid(k == 0 ? C(50, 35, 25) : C(200, 180, 90)));
+    p.Dot(14, 51, 1.6f, C(120, 10, 10));
     cv.Outline(static_cast<int>(p.ox), static_cast<int>(p.oy), static_cast<int>(p.ox) + 64, static_cast<int>(p.oy) + 64, kOutline);
   }
   auto bag = [&](int k, Col c, bool handles, bool straps) {

@@ -317,13 +317,18 @@ void Item(const Pen& p, int n) {
       p.Dot(16, 16, 4, kOutline);
       p.Rect(16, 26, 30, 28, C(170, 175, 180));
       break;
-    case 1:  // car battery (also the chair of an interrogation: a box with two terminals)
-      p.RectV(3, 10, 29, 28, C(40, 44, 52));
-      p.Rect(3, 10, 29, 13, C(200, 60, 40));
-      p.RectV(6, 5, 11, 10, kRed);
-      p.RectV(21, 5, 26, 10, kGunmetal);
-      p.Line(13, 20, 19, 20, 2, kWhite);
-      p.Line(16, 17, 16, 23, 2, kWhite);
+    case 1:  // car battery, strapped to a chair: the interrogation seat shows the same cell
+      p.Line(6, 2, 6, 16, 2.5f, kWood);
+      p.Line(26, 2, 26, 16, 2.5f, kWood);
+      p.Line(6, 4, 26, 4, 2.5f, kWood);
+      p.Line(6, 9, 26, 9, 1.5f, kWood);
+      p.RectV(4, 14, 28, 30, C(40, 44, 52));
+      p.Rect(4, 14, 28, 17, C(200, 60, 40));
+      p.RectV(7, 11, 11, 14, kRed);
+      p.RectV(21, 11, 25, 14, kGunmetal);
+      p.Line(13, 23, 19, 23, 2, kWhite);
+      p.Line(16, 20, 16, 26, 2, kWhite);
+      p.Lines({{9, 11}, {8, 7}, {12, 6}}, 1, kRed);
       break;
     case 2: Potion(p, C(220, 30, 30)); break;
     case 3: Potion(p, C(240, 130, 20)); break;

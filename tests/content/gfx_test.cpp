@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../content/gfx/atlas.h"
+#include "platform/surface.h"
 
 namespace fs = std::filesystem;
 
@@ -82,8 +83,10 @@ std::map<std::string, Expected> ExpectedFiles() {
 }
 
 struct Bmp {
-  int w = 0, h = 0, bits = 0, compression = -1;
-  std::vector<uint32_t> px;  // 0xRRGGBB, top row first
+  int w = 0, h = 0, bits = 0, compression = -1;  // as the header states
+  int loadedW = 0, loadedH = 0;                   // as the game's loader made the surface
+  std::vector<uint32_t> px;   // the loader's pixels, 0xRRGGBB, top row first
+  std::vector<uint32_t> own;  // the same decoded here from the file's bytes
 };
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t o) {
@@ -120,8 +123,9 @@ bool ReadBmp(const std::string& path, Bmp* out, std::string* err) {
 }
 
 // The display's key: black at 16 bits (RGB565 == 0).
-bool KeyedAt16(uint32_t c) { return ((c >> 16) & 255) < 8 && ((c >> 8) & 255) < 4 && (c & 255) < 8; }
+bool KeyedAt16(uint32_t c) { return plat::IsKeyed(c); }
 
+// Every bitmap as the game's own loader sees it (pixels), with the header as the file states it.
 class Pictures : public ::testing::Test {
  protected:
   static std::map<std::string, Bmp>& Loaded() {
@@ -130,7 +134,14 @@ class Pictures : public ::testing::Test {
       for (auto& [name, e] : ExpectedFiles()) {
         Bmp b;
         std::string err;
-        if (ReadBmp(kGfx + "/" + name, &b, &err)) r[name] = std::move(b);
+        if (!ReadBmp(kGfx + "/" + name, &b, &err)) continue;
+        auto surf = plat::LoadBmp(kGfx + "/" + name, e.keyed, &err);
+        if (!surf) continue;
+        b.loadedW = surf->Width();
+        b.loadedH = surf->Height();
+        b.own = std::move(b.px);
+        b.px.assign(surf->Pixels(), surf->Pixels() + static_cast<size_t>(surf->Width()) * surf->Height());
+        r[name] = std::move(b);
       }
       return r;
     }();
@@ -153,6 +164,10 @@ TEST_F(Pictures, EveryFileTheLoadersOpenExistsAtItsSizeIn24Bits) {
     EXPECT_EQ(b.compression, 0) << name;
     EXPECT_EQ(b.w, e.w) << name;
     EXPECT_EQ(b.h, e.h) << name;
+    EXPECT_EQ(b.loadedW, e.w) << name;
+    EXPECT_EQ(b.loadedH, e.h) << name;
+    // Two decoders agree: rows are stored in the order and channel layout the loader expects.
+    EXPECT_TRUE(b.own == b.px) << name << ": the loader reads other pixels than the file holds";
   }
   for (auto& p : present) EXPECT_TRUE(expected.count(p)) << "unexpected " << p;
 }
