@@ -181,7 +181,7 @@ Buf Crossbow(Rng& rng) {
     prev = v;
     ks[k] = avg;
     double t = double(i) / fs;
-    b.l[i] += float(v * 0.6 * ExpDecay(t, 0.12));
+    b.l[i] += float(v * 1.0 * ExpDecay(t, 0.2));
   }
   AddThump(b, 0.0, 220, 90, 0.01, 0.03, 0.8);
   AddClick(b, rng, 0.0, 1200, 3, 0.01, 0.6);
@@ -192,7 +192,7 @@ Buf Crossbow(Rng& rng) {
       double t = double(i) / fs;
       double env = Bell(t, 0.0, 0.35);
       double hz = 2500 - 1800 * t / 0.35;
-      b.l[i] += float(f.Bp(rng.Gauss(), hz, 3.0, fs) * env * 0.5);
+      b.l[i] += float(f.Bp(rng.Gauss(), hz, 3.0, fs) * env * 0.3);
     }
   }
   return Finish(b, 0.85, 0.05);
