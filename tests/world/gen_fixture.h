@@ -22,16 +22,25 @@ inline void UseSeed(uint64_t seed) {
   plat::SeedRnd(seed);
 }
 
+// Removed again when the test program ends (the graphics link is removed, not followed).
+struct ScratchFolder {
+  std::string path;
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 inline std::string ScratchDir() {
-  static std::string dir = [] {
+  static ScratchFolder folder{[] {
     auto p = std::filesystem::temp_directory_path() / ("dm_world_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     // The scene graphics the generators load come from the built program folder.
     std::error_code ec;
     std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
     return p.string();
-  }();
-  return dir;
+  }()};
+  return folder.path;
 }
 
 // A map of the given style as the world builder makes a sector (openWorld), or as a list
