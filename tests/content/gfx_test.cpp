@@ -258,3 +258,42 @@ TEST_F(Pictures, TexelsThatAreStretchedHoldTheirValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game sets text by its own advance table, not by the font: every glyph of the
+// proportional half must fit inside its character's advance (or it runs into its neighbour),
+// and every glyph of the fixed-pitch half inside the 10 columns of the terminal's pitch.
+TEST_F(Pictures, GlyphsFitTheAdvancesTheGameSetsThemBy) {
+  const std::string order = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&*()-,.;:'>_?/+";
+  auto advance = [](char c) {
+    const std::pair<int, const char*> table[] = {
+        {14, "W"}, {13, "@<"}, {12, "m%"}, {11, "w#"}, {10, "MV&_"}, {9, "yK4"},
+        {8, "abcdeghknopqsuvABCDFGHNOQRTUXY05689$^?"}, {7, "xEPSZ237+"}, {6, "rL1*-"},
+        {5, "ftzJ()[]/"}, {4, "ilI!"}, {3, "j,.;:'>"}};
+    for (auto& [adv, chars] : table)
+      if (std::string(chars).find(c) != std::string::npos) return adv;
+    return 16;
+  };
+  const Bmp& b = Loaded()["text.bmp"];
+  ASSERT_EQ(b.w, 256);
+  for (size_t g = 0; g < order.size(); ++g) {
+    for (int half = 0; half < 2; ++half) {
+      int x0 = static_cast<int>(g % 16) * 16, y0 = static_cast<int>(g / 16) * 16 + 128 * half;
+      int left = 16, right = -1;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+          if (((b.px[static_cast<size_t>(y0 + y) * 256 + x0 + x] >> 8) & 255) >= 64) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      ASSERT_GE(right, 0) << "glyph " << g << " ('" << order[g] << "') is empty";
+      // ">" shares its glyph with "<", so it is measured against the wider advance.
+      int limit = half ? 10 : (order[g] == '>' ? advance('<') : advance(order[g]));
+      EXPECT_LT(right, limit) << "glyph " << g << " ('" << order[g] << "') " << (half ? "terminal" : "game")
+                              << " ink reaches column " << right;
+    }
+  }
+}
+
+}  // namespace
