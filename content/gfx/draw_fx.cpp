@@ -73,9 +73,10 @@ void SplashRing(Canvas& cv) {
     }
 }
 
-// Cells 4 and 5 and the strip below them: television static. Cell 4's grain is brightest
-// inside a cut-gem outline, so the same picture is also the magenta gem; the top half of cell
-// 5 carries the bright band of the roll.
+// Cells 4 and 5: television static. Cell 4's grain is brightest inside a cut-gem outline, so
+// the same picture is also the magenta gem. Cell 5 is even grain: the terminal's and the
+// splash's noise tiles sample it at random, so any band in it would show as stripes; the roll
+// of the screen fade stretches its top half into a band of static.
 void Static(Canvas& cv) {
   Rng rng(4040);
   for (int y = 64; y < 128; ++y)
@@ -85,12 +86,9 @@ void Static(Canvas& cv) {
       if (x < 64) {
         float dx = std::fabs(x + 0.5f - 32), dy = std::fabs(y + 0.5f - 96);
         float oct = std::max({dx, dy, (dx + dy) * 0.72f});  // an octagon: the gem's girdle
-        float env = oct < 21 ? 1.f : oct < 24 ? 0.8f : 0.55f;
+        float env = oct < 21 ? 1.f : oct < 24 ? 0.8f : 0.65f;
         if (oct >= 21 && oct < 23) env = 1.15f;  // bright facet edge
         v *= env;
-      } else if (y < 96) {
-        float band = std::exp(-std::pow((y + 0.5f - 80) / 8.f, 2.f));
-        v = 0.35f * v + 0.75f * band;
       }
       Grey(cv, x, y, v);
     }
