@@ -50,8 +50,9 @@ inline int PortraitX(int n) { return (n % 6 + 4) * 64; }
 inline int PortraitY(int n) { return (n / 6) * 64; }
 inline int SkillX(int s) { return (s & 7) * 32; }
 inline int SkillY(int s) { return (s / 8 + 5) * 32; }
-// Portraits that the missions use for their speakers: the cells that no other reader needs.
-inline constexpr int kPeoplePortraits[] = {0, 1};
+// Portraits that the missions use for their speakers: the cells that no other reader needs
+// (portrait 5 gives its last five columns to the boss bomb's fire column, a bar at its edge).
+inline constexpr int kPeoplePortraits[] = {0, 1, 5};
 
 inline std::vector<Region> BuildRegions() {
   std::vector<Region> r;
@@ -76,7 +77,7 @@ inline std::vector<Region> BuildRegions() {
   add(M, 14, 48, 16, 52, "blood drip piece", "the intro's drip canvas", "drip");
   for (int v = 0; v < 4; ++v)
     add(M, (v + 8) * 48, 0, (v + 9) * 48, 64, "head marker " + std::to_string(v), "the zombie head drawer (disturbed mode)");
-  add(M, 635, 0, 640, 64, "boss bomb column", "the boss bomb effect");
+  add(M, 635, 0, 640, 64, "boss bomb column", "the boss bomb effect", "p5");
   for (int c = 0; c < 6; ++c)
     add(M, 32 * c, 64, 32 * c + 32, 96, "blood drop frame " + std::to_string(c), "the small particles",
         c == 2 ? "gobbet" : "");
@@ -172,7 +173,7 @@ inline std::vector<Region> BuildRegions() {
     bool person = false;
     for (int p : kPeoplePortraits) person |= p == n;
     add(M, PortraitX(n), PortraitY(n), PortraitX(n) + 64, PortraitY(n) + 64, "portrait " + std::to_string(n),
-        "the say box", person ? "" : "*", person);
+        "the say box", person ? (n == 5 ? "p5" : "") : "*", person);
   }
 
   // ---- fx.bmp: the additive effects texture, 4 by 4 cells of 64 ----

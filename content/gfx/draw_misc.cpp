@@ -605,13 +605,15 @@ void BansheeAnchors(Canvas& cv) {
 void Portrait(Canvas& cv, int n) {
   // A speaker's face, 64 by 64, on a dark panel.
   int x0 = atlas::PortraitX(n), y0 = atlas::PortraitY(n);
+  int x1 = n == 5 ? 635 : x0 + 64;  // the boss bomb's column keeps the last columns of 5
   Pen p{cv, static_cast<float>(x0), static_cast<float>(y0)};
-  cv.Clip(x0, y0, x0 + 64, y0 + 64);
+  cv.Clip(x0, y0, x1, y0 + 64);
   cv.Rect(x0, y0, x0 + 64, y0 + 64, Linear({0, static_cast<float>(y0)}, C(40, 60, 50), {0, y0 + 64.f}, C(14, 22, 18)));
-  bool woman = n % 2 == 1;
-  Col skin = woman ? C(225, 180, 150) : C(190, 140, 100);
-  Col hair = woman ? C(150, 60, 30) : C(60, 45, 35);
-  Col shirt = woman ? C(60, 90, 160) : C(90, 110, 70);
+  bool woman = n == 1;
+  bool old = n == 5;  // an older man with grey hair
+  Col skin = woman ? C(225, 180, 150) : old ? C(215, 170, 140) : C(190, 140, 100);
+  Col hair = woman ? C(150, 60, 30) : old ? C(190, 190, 195) : C(60, 45, 35);
+  Col shirt = woman ? C(60, 90, 160) : old ? C(120, 60, 50) : C(90, 110, 70);
   p.Poly({{8, 64}, {12, 50}, {24, 45}, {40, 45}, {52, 50}, {56, 64}}, shirt);  // shoulders
   p.Rect(27, 38, 37, 48, Darker(skin, 0.15f));  // neck
   if (woman) p.Oval(32, 30, 17, 22, hair);      // long hair behind
@@ -630,7 +632,12 @@ void Portrait(Canvas& cv, int n) {
   p.Line(35, 22, 40, 22, 1.2f, Darker(hair, 0.2f));
   p.Line(32, 27, 31, 32, 1, Darker(skin, 0.3f));
   p.Line(28, 35.5f, 36, 35.5f, 1.2f, woman ? C(180, 60, 70) : Darker(skin, 0.4f));
-  cv.RectOutline(x0, y0, x0 + 64, y0 + 64, 1, Solid(C(90, 160, 110)));
+  if (old) {  // glasses
+    p.Ring(27, 26, 3.6f, 1, kBlack);
+    p.Ring(37, 26, 3.6f, 1, kBlack);
+    p.Line(30.6f, 26, 33.4f, 26, 1, kBlack);
+  }
+  cv.RectOutline(x0, y0, x1, y0 + 64, 1, Solid(C(90, 160, 110)));
   cv.NoClip();
 }
 
