@@ -319,7 +319,7 @@ Buf Shell(Rng& rng) {
     t += 0.13 * std::pow(0.6, k) + rng.Range(0.0, 0.02);
     g *= 0.5;
   }
-  return Finish(b, 0.55, 0.05);
+  return Finish(b, 0.7, 0.05);
 }
 
 // Ricochet off armour: an impact tick and the whine of the deflected round.

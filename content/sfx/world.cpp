@@ -228,7 +228,7 @@ Buf ChainRun(Rng& rng) {
     MixInto(b, p, at);
     at += len;
   }
-  return FinishLoop(b, 0.8);
+  return FinishLoop(b, 0.65);
 }
 
 // A diesel truck: its firing period is one game frame (24 ms), so restarting the sound every
@@ -357,7 +357,7 @@ Buf Boot(Rng&) {
     double t = double(i) / kRate;
     b.l[i] = float(lp.Lp(o.Square(1000, kRate), 3500, 0.7, kRate) * Gate(t, 0.16, 0.003, 0.01));
   }
-  return Finish(b, 0.5, 0.01);
+  return Finish(b, 0.3, 0.01);
 }
 
 // The Enter key's chirp: two quick rising tones.
@@ -381,7 +381,7 @@ Buf Type(Rng& rng) {
   AddClick(b, rng, 0.0005, 3300, 8, 0.004, 0.5);
   AddThump(b, 0.006, 420, 300, 0.005, 0.006, 0.4);
   AddClick(b, rng, 0.006, 1400, 4, 0.004, 0.3);
-  return Finish(b, 0.5, 0.01);
+  return Finish(b, 0.6, 0.01);
 }
 
 // Rummaging in the pack: a zip and a rustle.
@@ -392,7 +392,7 @@ Buf Inventory(Rng& rng) {
     AddClick(b, rng, t, 2500 + 800 * rng.Uni(), 4, 0.0015, 0.35 * (0.6 + 0.4 * std::sin(kPi * k / 28.0)));
   }
   AddNoiseBurst(b, rng, 0.05, 0.05, 0.06, 800, 5000, 0.12);
-  return Finish(b, 0.5);
+  return Finish(b, 0.6);
 }
 
 // The HUD's choice (and an item taken): a small bright blip.
