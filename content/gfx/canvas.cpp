@@ -402,7 +402,8 @@ std::vector<uint32_t> Utf8(const std::string& s) {
 static float RenderGlyph(Canvas* cv, float x, float y, uint32_t cp, const TextStyle& st, GlyphInfo* info) {
   FT_Face face = Ft().Face(st.font, st.size);
   FT_UInt gi = FT_Get_Char_Index(face, cp);
-  FT_Matrix m = {static_cast<FT_Fixed>(std::lround(st.squeeze * 65536)), 0, 0, 0x10000};
+  FT_Matrix m = {static_cast<FT_Fixed>(std::lround(st.squeeze * 65536)), 0,
+                 static_cast<FT_Fixed>(std::lround(-st.slope * 65536)), 0x10000};
   FT_Set_Transform(face, &m, nullptr);
   if (FT_Load_Glyph(face, gi, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT)) return 0;
   if (st.embolden > 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
@@ -444,7 +445,7 @@ static float RenderGlyph(Canvas* cv, float x, float y, uint32_t cp, const TextSt
 
 float DrawText(Canvas& cv, float x, float y, const std::string& text, const TextStyle& st) {
   float start = x;
-  for (uint32_t cp : Utf8(text)) x += RenderGlyph(&cv, x, y, cp, st, nullptr);
+  for (uint32_t cp : Utf8(text)) x += RenderGlyph(&cv, x, y + (x - start) * st.slope, cp, st, nullptr);
   return x - start;
 }
 

@@ -121,6 +121,7 @@ struct TextStyle {
   Col colour{1, 1, 1};
   float squeeze = 1;    // horizontal scale of the outlines
   float embolden = 0;   // outline emboldening in pixels
+  float slope = 0;      // the baseline falls this many pixels per pixel of advance
 };
 void SetFontDir(const std::string& dir);
 // Draws text with its baseline at y; returns the advance width in pixels.

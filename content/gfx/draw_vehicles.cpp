@@ -64,8 +64,9 @@ void DeliveryVehicle(Canvas& cv, bool ambulance) {
     TextStyle st;
     st.font = "DejaVuSans-Bold.ttf";
     st.size = 11;
-    st.colour = C(40, 90, 160);
-    Pt t = iso.P(-64, W, 52);
+    st.colour = C(240, 240, 230);
+    st.slope = 0.5f;  // along the side of the box
+    Pt t = iso.P(-50, W, 61);
     DrawText(cv, t.x, t.y, "FOOD", st);
     for (int k = 0; k < 3; ++k) iso.Front(20, -W + 4 + k * 18, -W + 16 + k * 18, 22, 86, Darker(body, 0.2f));  // ribs
   }
