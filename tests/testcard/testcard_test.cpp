@@ -139,12 +139,14 @@ TEST_F(TestCard, RealDisplayDeliversKeysAndFrameCoordinates) {
   if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
   std::ofstream(dir + "/drive.sh") << "SDL_AUDIODRIVER=dummy '" DM_DIST_DIR "/dredmoor-testcard' > events.txt &\n"
                                       "pid=$!\n"
-                                      "timeout 20 xdotool search --sync --name 'Dredmoor test card' >/dev/null\n"
-                                      "sleep 0.3\n"
+                                      "timeout 20 xdotool search --sync --onlyvisible --name 'Dredmoor test card' >/dev/null\n"
+                                      // Generous pauses: on a loaded machine the window takes a
+                                      // while to get the pointer and the focus.
+                                      "sleep 1.5\n"
                                       "xdotool mousemove 640 512\n"
-                                      "sleep 0.2\n"
+                                      "sleep 1\n"
                                       "xdotool click 3 key a shift+1 F1 bracketleft\n"
-                                      "sleep 0.2\n"
+                                      "sleep 1\n"
                                       "xdotool key Escape\n"
                                       "wait $pid\n";
   std::string cmd = "cd '" + dir + "' && unset SDL_VIDEODRIVER && timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +
