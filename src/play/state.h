@@ -32,3 +32,60 @@ inline int16_t Hardcore = 0;
 // The current and the wanted level 0..100 of each of the nine music loops.
 inline std::array<int16_t, 9> MusicLevel{};
 inline std::array<int16_t, 9> MusicTarget{};
+
+// ---- Player state kept with the account ---------------------------------------------------
+// The player's last street position (pixels); kept while he is inside a building.
+inline int16_t OutdoorX = 0;
+inline int16_t OutdoorY = 0;
+// Where the player was last placed (pixels).
+inline int16_t StartX = 0;
+inline int16_t StartY = 0;
+// The persistent-world sector being played: 0..2 stored sectors, 5 the key sector.
+inline int16_t CurrentSector = 0;
+// Money (a new account starts with 100).
+inline int32_t Cash = 0;
+// Food and energy reserves (a new account starts with 3000 each).
+inline int16_t Hunger = 0;
+inline int16_t Fatigue = 0;
+// 0 no mask, 1..4 the Demon, Ski, Hockey or Gas Mask.
+inline int16_t WornMask = 0;
+// The player's sprite looks and four head accessories (0 none).
+inline int16_t PlayerLegsLook = 0;
+inline int16_t PlayerTorsoLook = 0;
+inline int16_t PlayerHeadLook = 0;
+inline std::array<int16_t, 4> PlayerAccessory{};
+
+// ---- Loadout ------------------------------------------------------------------------------
+constexpr int kWeaponSlots = 16;
+constexpr int kAmmoSlots = 20;
+constexpr int kSkillSlots = 32;
+// -1 for each owned weapon 0..15.
+inline std::array<int16_t, kWeaponSlots> WeaponsOwned{};
+// Rounds of weapons 0..14, medkits 15, the resources 16..19.
+inline std::array<int16_t, kAmmoSlots> Ammo{};
+// -1 for each learned skill 0..31.
+inline std::array<int16_t, kSkillSlots> SkillsLearned{};
+
+// ---- Party table: four member slots -------------------------------------------------------
+constexpr int kPartySlots = 4;
+inline std::array<int16_t, kPartySlots> PartyPresent{};
+inline std::array<int16_t, kPartySlots> PartyX{};
+inline std::array<int16_t, kPartySlots> PartyY{};
+inline std::array<int16_t, kPartySlots> PartyLegsLook{};
+inline std::array<int16_t, kPartySlots> PartyTorsoLook{};
+inline std::array<int16_t, kPartySlots> PartyHeadLook{};
+inline std::array<std::array<int16_t, 4>, kPartySlots> PartyAccessory{};
+inline std::array<int16_t, kPartySlots> PartyHealth{};
+// Ammunition reserve in frames of gunfire (the party file calls it the member's food).
+inline std::array<int16_t, kPartySlots> PartyAmmo{};
+inline std::array<int16_t, kPartySlots> PartyInfection{};
+inline std::array<int16_t, kPartySlots> PartyWeapon{};
+// Frames of hesitation before the member starts fighting.
+inline std::array<int16_t, kPartySlots> PartyReaction{};
+inline std::array<int16_t, kPartySlots> PartyCourage{};
+// Base of the small-talk interval in frames.
+inline std::array<int16_t, kPartySlots> PartyChatInterval{};
+// Element [a][b]: how much member a likes member b.
+inline std::array<std::array<int16_t, kPartySlots>, kPartySlots> PartyAffinity{};
+// Element [a][b]: how far member a has introduced himself to member b (b = 4: the player).
+inline std::array<std::array<int16_t, 5>, kPartySlots> PartyAcquaintance{};

@@ -32,6 +32,12 @@ inline int16_t SkipDrawing = 0;
 // The display has a gamma ramp (ours always has: it is applied when presenting).
 inline int16_t GammaSupported = 0;
 
+// ---- Party identities (one text per party slot) ------------------------------------------
+
+inline std::array<std::string, 4> PartyFirstName;
+inline std::array<std::string, 4> PartyJob;
+inline std::array<std::string, 4> PartyHomeTown;
+
 // ---- Input --------------------------------------------------------------------------------
 
 // The seven configurable keys (virtual-key codes, stored with the account).

@@ -1,6 +1,8 @@
 // State owned by this subsystem: every table and variable its rules keep, with their start values.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
 
 // -1 while a story mission runs.
 inline int16_t MissionRunning = 0;
@@ -12,3 +14,68 @@ inline int16_t QuietMode = 0;
 // ---- Read by the shell (declared here by the shell; the house rules set it) ----------------
 // -1 while the in-house menu is up.
 inline int16_t HouseMenuOpen = 0;
+
+// -1 when the running job is an escort (1) rather than a delivery.
+inline int16_t JobIsEscort = 0;
+
+// ---- Factions ---------------------------------------------------------------------------------
+using Faction = int16_t;
+constexpr Faction FactionRebels = -1;
+constexpr Faction FactionCivilians = 0;
+constexpr Faction FactionSwat = 1;
+
+// ---- Houses: 32 inhabited buildings of the city surface -------------------------------------
+constexpr int kHouses = 32;
+// Area id of the house's building; 0 no house; -1 only while a new building is searched.
+inline std::array<int16_t, kHouses> HouseBuilding{};
+inline std::array<int16_t, kHouses> LeaderHeadLook{};
+inline std::array<std::array<int16_t, 4>, kHouses> LeaderAccessory{};
+inline std::array<int16_t, kHouses> LeaderTorsoLook{};
+inline std::array<int16_t, kHouses> LeaderLegsLook{};
+inline std::array<int16_t, kHouses> HousePriceHardware{};
+inline std::array<int16_t, kHouses> HousePriceElectronics{};
+inline std::array<int16_t, kHouses> HousePriceChemicals{};
+inline std::array<int16_t, kHouses> HousePriceFood{};
+inline std::array<int16_t, kHouses> HouseReserveA{};
+inline std::array<int16_t, kHouses> HouseStrength{};
+inline std::array<int16_t, kHouses> HouseReserveB{};
+inline std::array<Faction, kHouses> HouseFaction{};
+// 0 the leader runs it; -1..-3 doses of Stimulyte taken; 1 taken by force; 2 Stimulyte deal with
+// supply due; 3 supplied today. Above 0 counts as owned.
+inline std::array<int16_t, kHouses> HouseControl{};
+inline std::array<std::string, kHouses> HouseName;
+
+// The player's standings with the two armed sides.
+inline int16_t SwatStanding = 0;
+inline int16_t RebelStanding = 0;
+// Standings per identity: 0 own face, 1..4 the masks.
+inline std::array<int16_t, 5> MaskSwatStanding{};
+inline std::array<int16_t, 5> MaskRebelStanding{};
+// Cells of the two headquarters.
+inline int16_t SwatHqX = 0, SwatHqY = 0, RebelHqX = 0, RebelHqY = 0;
+// Cells of the sector's four zombie and four infection sources.
+inline std::array<int16_t, 4> ZombieSourceX{};
+inline std::array<int16_t, 4> ZombieSourceY{};
+inline std::array<int16_t, 4> InfectionSourceX{};
+inline std::array<int16_t, 4> InfectionSourceY{};
+// Area ids of buildings blown up with C4, -1 free entry.
+constexpr int kBombedSlots = 32;
+inline std::array<int16_t, kBombedSlots> BombedBuildings = [] {
+  std::array<int16_t, kBombedSlots> a{};
+  a.fill(-1);
+  return a;
+}();
+// House marker of the building last entered: house 0..31, 100 + n exit building n, 105 a raised
+// trap door, -1 otherwise.
+inline int16_t HeldLeaderHouse = -1;
+
+// ---- Inventory ------------------------------------------------------------------------------
+constexpr int kInventorySlots = 64;
+// Item codes 0..40, -1 empty.
+inline std::array<int16_t, kInventorySlots> Inventory = [] {
+  std::array<int16_t, kInventorySlots> a{};
+  a.fill(-1);
+  return a;
+}();
+// The slot picked on the HUD's inventory ring.
+inline int16_t SelectedItemSlot = 0;

@@ -6,5 +6,3 @@ void RunIntro() {}
 void RunCredits() {}
 void RunGemGame() {}
 void RunAsteroidsGame() {}
-void SaveAccount() {}
-void LoadAdd() {}

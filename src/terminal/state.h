@@ -77,3 +77,20 @@ inline std::vector<std::string> VklOptionKeys;
 inline std::vector<std::string> VklOptionTargets;
 // -1 while an adventure runs: every typed line goes to it.
 inline int16_t VklGameRunning = 0;
+
+// ---- The logged-on account ----------------------------------------------------------------
+
+// Slot 0..9 of the logged-on account; it names every save file.
+inline int16_t AccountSlot = 0;
+// The look chosen at character creation: four head accessories, the head (skin), the torso
+// (body) and the legs (occupation).
+inline std::array<int16_t, 4> AppearanceParts{};
+inline int16_t AppearanceSkin = 0;
+inline int16_t AppearanceBody = 0;
+inline int16_t AppearanceOccupation = 0;
+// The account's progress words; word 2 is 0 until the intro has played.
+inline std::array<int16_t, 4> Progress{};
+// The stored copies of the loadout.
+inline std::array<int16_t, 16> SavedWeaponsOwned{};
+inline std::array<int16_t, 20> SavedAmmo{};
+inline std::array<int16_t, 32> SavedSkills{};

@@ -1,0 +1,20 @@
+// The party table's routines: the survivor constructors, the torso test of a survivor's sex and
+// the name pools that survivors and house leaders draw from.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// -1 for the female torso looks 15, 16, 17 and 25..29, 0 for every other look.
+int16_t IsFemaleLook(int16_t look);
+
+// Rolls (roll -1) and creates an ordinary survivor, in `slot` when useSlot is -1, otherwise in
+// the first free slot.
+void CreateSurvivor(int16_t roll, int16_t useSlot, int16_t slot);
+// Puts a weapon into the hands of the player (who 0) or of party member who - 1.
+void EquipWeapon(int16_t weapon, int16_t who, int16_t mode);
+
+// Names drawn with equal chances: 13 female first names, 20 male first names, 20 surnames.
+extern const std::array<std::string_view, 13> FemaleNamePool;
+extern const std::array<std::string_view, 20> MaleNamePool;
+extern const std::array<std::string_view, 20> SurnamePool;

@@ -1,0 +1,300 @@
+#include "terminal/accounts.h"
+
+#include <algorithm>
+#include <array>
+
+#include "net/state.h"
+#include "platform/files.h"
+#include "platform/rt.h"
+#include "play/party.h"
+#include "play/state.h"
+#include "shell/shell.h"
+#include "story/state.h"
+#include "terminal/files.h"
+#include "terminal/itemstream.h"
+#include "terminal/mapfiles.h"
+#include "terminal/state.h"
+#include "world/state.h"
+
+std::string PartyGamePath(int slot) { return "\\saves\\PARTY" + std::to_string(slot) + ".ONN"; }
+
+namespace {
+
+constexpr int kLastEpisode = 2;
+constexpr int kLastKeyCode = 255;
+constexpr int kLastWeapon = 22;
+
+// The account file as read, before anything live changes.
+struct AccountRecord {
+  std::string userName;
+  int16_t episode = 0, hardcore = 0;
+  std::array<int16_t, 7> keys{};
+  std::array<int16_t, 4> parts{};
+  int16_t skin = 0, body = 0, occupation = 0;
+  int16_t listMission = 0, outdoorX = 0, outdoorY = 0, health = 0, clock = 0, day = 0;
+  std::array<int16_t, kHouses> houseControl{};
+  int16_t swat = 0, rebel = 0;
+  std::array<int16_t, 5> maskSwat{}, maskRebel{};
+  std::array<int16_t, kWeaponSlots> weapons{};
+  std::array<int16_t, kAmmoSlots> ammo{};
+  int32_t cash = 0;
+  std::array<int16_t, kSkillSlots> skills{};
+  int16_t noise = 0, sound = 0, controlStyle = 0;
+  std::array<int16_t, 4> progress{};
+  int16_t hunger = 0, fatigue = 0, sector = 0;
+};
+
+std::array<int16_t*, 7> KeyVariables() {
+  return {&KeyForward, &KeyBackward, &KeyTurnLeft, &KeyTurnRight, &KeyAttack, &KeyMenu, &KeyQuickSpecial};
+}
+
+bool ReadAccount(ItemReader& r, AccountRecord& a, std::string& why) {
+  r.Str(a.userName), r.Int16(a.episode), r.Bool(a.hardcore);
+  for (int16_t& k : a.keys) r.Int16(k);
+  for (int16_t& p : a.parts) r.Int16(p);
+  r.Int16(a.skin), r.Int16(a.body), r.Int16(a.occupation);
+  r.Int16(a.listMission), r.Int16(a.outdoorX), r.Int16(a.outdoorY), r.Int16(a.health);
+  r.Int16(a.clock), r.Int16(a.day);
+  for (int16_t& c : a.houseControl) r.Int16(c);
+  r.Int16(a.swat), r.Int16(a.rebel);
+  for (size_t i = 0; i < 5; ++i) r.Int16(a.maskSwat[i]), r.Int16(a.maskRebel[i]);
+  for (int16_t& w : a.weapons) r.Bool(w);
+  for (int16_t& n : a.ammo) r.Int16(n);
+  r.Int32(a.cash);
+  for (int16_t& s : a.skills) r.Bool(s);
+  r.Bool(a.noise), r.Bool(a.sound), r.Int16(a.controlStyle);
+  for (int16_t& p : a.progress) r.Int16(p);
+  r.Int16(a.hunger), r.Int16(a.fatigue), r.Int16(a.sector);
+  if (!r.ok()) {
+    why = r.error();
+    return false;
+  }
+  if (a.episode < 0 || a.episode > kLastEpisode) why = "episode " + std::to_string(a.episode);
+  for (int16_t k : a.keys)
+    if (k < 0 || k > kLastKeyCode) why = "key code " + std::to_string(k);
+  if (!std::all_of(a.parts.begin(), a.parts.end(), ValidAccessory) || !ValidHeadLook(a.skin) ||
+      !ValidTorsoLook(a.body) || !ValidLegsLook(a.occupation))
+    why = "the character's look";
+  return why.empty();
+}
+
+void Commit(const AccountRecord& a, int16_t preview) {
+  UserName = a.userName;
+  Episode = a.episode;
+  Hardcore = a.hardcore;
+  auto keys = KeyVariables();
+  for (size_t i = 0; i < keys.size(); ++i) *keys[i] = a.keys[i];
+  AppearanceParts = a.parts;
+  AppearanceSkin = a.skin, AppearanceBody = a.body, AppearanceOccupation = a.occupation;
+  ListMissionIndex = a.listMission;
+  ResumeX = a.outdoorX, ResumeY = a.outdoorY;
+  PlayerHealthKept = a.health;
+  Clock = a.clock, Day = a.day;
+  PlayerHealth = PlayerHealthKept;
+  HouseControl = a.houseControl;
+  MaskSwatStanding = a.maskSwat, MaskRebelStanding = a.maskRebel;
+  // No mask is worn after a load: the live standings are those of the player's own face.
+  SwatStanding = MaskSwatStanding[0];
+  RebelStanding = MaskRebelStanding[0];
+  SavedWeaponsOwned = a.weapons;
+  SavedAmmo = a.ammo;
+  if (preview == 0) {
+    WeaponsOwned = a.weapons;
+    Ammo = a.ammo;
+  }
+  Cash = a.cash;
+  SavedSkills = a.skills;
+  for (size_t i = 0; i < kSkillSlots; ++i) SkillsLearned[i] = preview == -1 ? int16_t{0} : a.skills[i];
+  NoiseOn = a.noise, SoundOn = a.sound, ControlStyle = a.controlStyle;
+  if (SoundOn == 0) StopAllSounds();
+  Progress = a.progress;
+  Hunger = a.hunger, Fatigue = a.fatigue, CurrentSector = a.sector;
+  PlayerAccessory = AppearanceParts;
+  PlayerTorsoLook = AppearanceBody;
+  PlayerLegsLook = AppearanceOccupation;
+  PlayerHeadLook = AppearanceSkin;
+}
+
+// ---- Party file ----------------------------------------------------------------------------
+
+struct MemberRecord {
+  int16_t present = 0, legs = 0, torso = 0, head = 0;
+  std::array<int16_t, 4> acc{};
+  int16_t weapon = 0, food = 0;
+  std::string firstName, job, homeTown;
+  int16_t courage = 0, reaction = 0, chatInterval = 0;
+  std::array<int16_t, kPartySlots> affinity{};
+};
+using PartyRecord = std::array<MemberRecord, kPartySlots>;
+
+bool ReadPartyFile(PartyRecord& party) {
+  const std::string gamePath = PartyGamePath(AccountSlot);
+  std::string why;
+  auto reader = ItemReader::Open(plat::ResolvePath(gamePath), &why);
+  if (!reader) {
+    ReportUnusableFile(gamePath, why);
+    return false;
+  }
+  ItemReader& r = *reader;
+  for (MemberRecord& m : party) {
+    std::string names;
+    r.Bool(m.present), r.Int16(m.legs), r.Int16(m.torso), r.Int16(m.head);
+    for (int16_t& a : m.acc) r.Int16(a);
+    r.Int16(m.weapon), r.Int16(m.food), r.Str(names);
+    r.Int16(m.courage), r.Int16(m.reaction), r.Int16(m.chatInterval);
+    for (int16_t& a : m.affinity) r.Int16(a);
+    m.firstName = GetField(names, 1, "#");
+    m.job = GetField(names, 2, "#");
+    m.homeTown = GetField(names, 3, "#");
+  }
+  if (!r.ok()) {
+    ReportUnusableFile(gamePath, r.error());
+    return false;
+  }
+  for (size_t i = 0; i < party.size(); ++i) {
+    const MemberRecord& m = party[i];
+    const std::string member = "member " + std::to_string(i) + ": ";
+    if (!ValidLegsLook(m.legs) || !ValidTorsoLook(m.torso) || !ValidHeadLook(m.head) ||
+        !std::all_of(m.acc.begin(), m.acc.end(), ValidAccessory))
+      why = member + "look";
+    else if (m.weapon < 0 || m.weapon > kLastWeapon)
+      why = member + "weapon " + std::to_string(m.weapon);
+    if (!why.empty()) {
+      ReportUnusableFile(gamePath, why);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- Account -------------------------------------------------------------------------------
+
+bool WriteAccountFile() {
+  if (ScreenMode == ScreenModeTerminal) {
+    // Saved from the paused terminal: the spot and the health of the moment play stopped.
+    PlayerHealth = PlayerHealthKept;
+    PlayerX = ResumeX;
+    PlayerY = ResumeY;
+  }
+  ItemWriter w;
+  w.Str(UserName).EndLine();
+  w.Int(Episode).EndLine();
+  w.Bool(Hardcore).EndLine();
+  for (int16_t* k : KeyVariables()) w.Int(*k);
+  w.EndLine();
+  for (int16_t p : AppearanceParts) w.Int(p);
+  w.Int(AppearanceSkin).Int(AppearanceBody).Int(AppearanceOccupation).EndLine();
+  w.Int(ListMissionIndex).EndLine();
+  if (OutdoorX == 0 || OutdoorY == 0) {
+    OutdoorX = PlayerX;
+    OutdoorY = PlayerY;
+  }
+  w.Int(OutdoorX).Int(OutdoorY).EndLine();
+  StartX = ResumeX = PlayerX;
+  StartY = ResumeY = PlayerY;
+  PlayerHealthKept = PlayerHealth;
+  w.Int(PlayerHealth).EndLine();
+  w.Int(Clock).Int(Day).EndLine();
+  for (int16_t c : HouseControl) w.Int(c).EndLine();
+  w.Int(SwatStanding).Int(RebelStanding).EndLine();
+  for (size_t i = 0; i < 5; ++i) w.Int(MaskSwatStanding[i]).Int(MaskRebelStanding[i]).EndLine();
+  for (int16_t v : SavedWeaponsOwned) w.Bool(v).EndLine();
+  for (int16_t v : SavedAmmo) w.Int(v).EndLine();
+  w.Int(Cash).EndLine();
+  for (int16_t v : SavedSkills) w.Bool(v).EndLine();
+  w.Bool(NoiseOn).Bool(SoundOn).Int(ControlStyle).EndLine();
+  for (int16_t p : Progress) w.Int(p);
+  w.Int(Hunger).Int(Fatigue).Int(0).EndLine();
+  std::string error;
+  if (!w.SaveTo(plat::ResolvePath(AccountGamePath(AccountSlot)), &error)) {
+    ReportWriteFailure(error);
+    return false;
+  }
+  return true;
+}
+
+void SaveAccount() { WriteAccountFile(); }
+
+bool LoadAccount(int16_t preview, int16_t /*unused*/) {
+  if (Hosting != 0 || Joined != 0) preview = -1;
+  const std::string gamePath = AccountGamePath(AccountSlot);
+  std::string why;
+  auto reader = ItemReader::Open(plat::ResolvePath(gamePath), &why);
+  AccountRecord a;
+  if (!reader || !ReadAccount(*reader, a, why)) {
+    ReportUnusableFile(gamePath, why);
+    return false;
+  }
+  WornMask = 0;
+  Commit(a, preview);
+  return true;
+}
+
+// ---- Party ---------------------------------------------------------------------------------
+
+bool SaveParty() {
+  ItemWriter w;
+  for (size_t m = 0; m < kPartySlots; ++m) {
+    // A running escort is written as absent, so that it does not come back on load.
+    const bool escort = m == 3 && JobActive == plat::kTrue && JobIsEscort == 1;
+    w.Bool(escort ? 0 : PartyPresent[m]).Int(PartyLegsLook[m]).Int(PartyTorsoLook[m]).Int(PartyHeadLook[m]);
+    for (int16_t a : PartyAccessory[m]) w.Int(a);
+    w.Int(PartyWeapon[m]).Int(PartyAmmo[m]);
+    w.Str(PartyFirstName[m] + "#" + PartyJob[m] + "#" + PartyHomeTown[m]);
+    w.Int(PartyCourage[m]).Int(PartyReaction[m]).Int(PartyChatInterval[m]).EndLine();
+    for (int16_t a : PartyAffinity[m]) w.Int(a);
+    w.EndLine();
+  }
+  std::string error;
+  if (!w.SaveTo(plat::ResolvePath(PartyGamePath(AccountSlot)), &error)) {
+    ReportWriteFailure(error);
+    return false;
+  }
+  return SaveAdd();
+}
+
+bool LoadParty() {
+  PartyRecord party;
+  if (!ReadPartyFile(party)) return false;
+  const int16_t sector = CurrentSector;
+  SectorMapPtr map;
+  if (sector != 5) {
+    map = ReadSectorMap(sector);
+    if (!map) return false;
+  }
+  AdditionsPtr additions = ReadAdditions();
+  if (!additions) return false;
+
+  std::array<int16_t, kPartySlots> present{};
+  for (size_t m = 0; m < kPartySlots; ++m) {
+    const MemberRecord& r = party[m];
+    PartyPresent[m] = r.present;
+    PartyLegsLook[m] = r.legs, PartyTorsoLook[m] = r.torso, PartyHeadLook[m] = r.head;
+    PartyAccessory[m] = r.acc;
+    PartyWeapon[m] = r.weapon;
+    PartyAmmo[m] = r.food;
+    PartyFirstName[m] = r.firstName, PartyJob[m] = r.job, PartyHomeTown[m] = r.homeTown;
+    PartyCourage[m] = r.courage, PartyReaction[m] = r.reaction, PartyChatInterval[m] = r.chatInterval;
+    PartyAffinity[m] = r.affinity;
+    present[m] = r.present;
+    if (r.present != 0) {
+      PartyHealth[m] = 99;
+      PartyInfection[m] = 0;
+      PartyX[m] = PlayerX;
+      PartyY[m] = PlayerY;
+      for (auto& row : PartyAcquaintance) row.fill(2);
+      EquipWeapon(PartyWeapon[m], static_cast<int16_t>(m + 1), 0);
+    } else {
+      PartyX[m] = 0;
+      PartyY[m] = 0;
+    }
+  }
+  ApplySectorMap(map.get(), sector);
+  ApplyAdditions(*additions);
+  // The map load emptied the party with the rest of the per-map state.
+  PartyPresent = present;
+  CreateSurvivor(plat::kTrue, 0, 0);
+  return true;
+}
