@@ -93,6 +93,7 @@ TEST_F(InputTest, TypingAtTheTerminal) {
 
 TEST_F(InputTest, KeyRedefinitionTakesEveryKeyAndSavesAtTheEnd) {
   ScreenMode = ScreenModeTerminal;
+  std::filesystem::create_directories(dir_ + "/saves");
   PushConsoleLine("Forward: ");
   KeyCaptureStep = 1;
   ShiftHeld = plat::kTrue;  // letters show in capitals whatever Shift does
@@ -112,6 +113,8 @@ TEST_F(InputTest, KeyRedefinitionTakesEveryKeyAndSavesAtTheEnd) {
   EXPECT_EQ(KeyAttack, 17);
   EXPECT_EQ(KeyMenu, 32);
   EXPECT_EQ(KeyQuickSpecial, 27);
+  EXPECT_NE(plat::ReadFile(dir_ + "/saves/KESTAV0.DMS").value_or("").find("\r\n38,13,16,65,17,32,27\r\n"),
+            std::string::npos);
   EXPECT_EQ(InputLine, "");
   // The Esc that was taken as the last key does not also end the program.
   Form_KeyPress(27);
