@@ -286,22 +286,32 @@ DM_INLINE __m128i Bilinear16(__m128i top8, __m128i bottom8, uint32_t fx, uint32_
   return _mm_srli_epi16(h, 8);
 }
 
+// The rows a sample reads: fixed for a whole row when v does not change along it.
+struct RowTexels {
+  const uint32_t* r0;
+  const uint32_t* r1;
+  uint32_t fy;
+};
+DM_INLINE RowTexels RowsAt(const DrawCtx& c, uint32_t v) {
+  const uint32_t y0 = (v >> 16) & c.vmask, y1 = (y0 + 1) & c.vmask;
+  return {c.tex + (y0 << c.tshift), c.tex + (y1 << c.tshift), (v >> 8) & 255};
+}
+
 template <Sampler S>
-DM_INLINE bool Fetch16(const DrawCtx& c, uint32_t u, uint32_t v, __m128i* out) {
+DM_INLINE bool Fetch16(const DrawCtx& c, uint32_t u, const RowTexels& rows, __m128i* out) {
   if constexpr (S == Sampler::None) {
     *out = _mm_set1_epi16(255);
     return true;
   } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
-    const uint32_t t = c.tex[(((v >> 16) & c.vmask) << c.tshift) | ((u >> 16) & c.umask)];
+    const uint32_t t = rows.r0[(u >> 16) & c.umask];
     if constexpr (S == Sampler::PointKey)
       if ((t & 0xF8FCF8u) == 0) return false;
     *out = Unpack(t);
     return true;
   } else {
-    const uint32_t x0 = (u >> 16) & c.umask, y0 = (v >> 16) & c.vmask, y1 = (y0 + 1) & c.vmask;
-    const uint32_t fx = (u >> 8) & 255, fy = (v >> 8) & 255;
-    const uint32_t* r0 = c.tex + (y0 << c.tshift);
-    const uint32_t* r1 = c.tex + (y1 << c.tshift);
+    const uint32_t x0 = (u >> 16) & c.umask, fx = (u >> 8) & 255;
+    const uint32_t* r0 = rows.r0;
+    const uint32_t* r1 = rows.r1;
     __m128i top, bottom;
     if (x0 != c.umask) {
       top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
@@ -320,23 +330,18 @@ DM_INLINE bool Fetch16(const DrawCtx& c, uint32_t u, uint32_t v, __m128i* out) {
         alignas(16) uint32_t t4[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(t4), all);
         uint32_t t;
-        if (!KeyedBilinear(t4[0], t4[1], t4[2], t4[3], fx, fy, &t)) return false;
+        if (!KeyedBilinear(t4[0], t4[1], t4[2], t4[3], fx, rows.fy, &t)) return false;
         *out = Unpack(t);
         return true;
       }
     }
-    *out = Bilinear16(top, bottom, fx, fy);
+    *out = Bilinear16(top, bottom, fx, rows.fy);
     return true;
   }
 }
 
-template <Sampler S, Shade H, bool AlphaInterp, Blend B>
-void SimdSpan(const DrawCtx& ctx, SpanState& s) {
-  // A local copy: stores into the target cannot alias it, so its fields stay in registers.
-  const DrawCtx c = ctx;
-  for (int row = 0; row < s.rows; ++row) {
-  uint32_t* dst = s.dst + static_cast<ptrdiff_t>(row) * s.pitch;
-  uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v) + s.rowDv * static_cast<uint32_t>(row);
+template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool ConstV>
+DM_INLINE void SimdRow(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t u, uint32_t v) {
   const uint32_t du = static_cast<uint32_t>(s.du), dv = static_cast<uint32_t>(s.dv);
   __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
   const __m128i step = _mm_set_epi32(AlphaInterp ? s.da : 0, s.dr, s.dg, s.db);
@@ -344,10 +349,67 @@ void SimdSpan(const DrawCtx& ctx, SpanState& s) {
                                             static_cast<short>(c.cb));
   const __m128i constAlpha = _mm_set1_epi16(static_cast<short>(c.ca));
   const __m128i k255 = _mm_set1_epi16(255);
+  RowTexels rows{};
+  if constexpr (S != Sampler::None && ConstV) rows = RowsAt(c, v);
   const int n = s.n;
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  // Two pixels at a time: the shading and blending of both share the vector lanes.
+  const __m128i constColour2 = _mm_unpacklo_epi64(constColour, constColour);
+  const __m128i constAlpha2 = constAlpha;
+  const __m128i noAlpha = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 1 < n; i += 2) {
+    __m128i ta = _mm_setzero_si128(), tb = _mm_setzero_si128();
+    if constexpr (S != Sampler::None && !ConstV) rows = RowsAt(c, v);
+    const bool keepA = Fetch16<S>(c, u, rows, &ta);
+    if constexpr (S != Sampler::None) {
+      u += du;
+      if constexpr (!ConstV) {
+        v += dv;
+        rows = RowsAt(c, v);
+      }
+    }
+    const bool keepB = Fetch16<S>(c, u, rows, &tb);
+    if constexpr (S != Sampler::None) {
+      u += du;
+      if constexpr (!ConstV) v += dv;
+    }
+    __m128i colour = constColour2;
+    if constexpr (H == Shade::Gouraud || AlphaInterp) {
+      const __m128i ca = _mm_srli_epi32(acc, 16);
+      acc = _mm_add_epi32(acc, step);
+      const __m128i cb = _mm_srli_epi32(acc, 16);
+      acc = _mm_add_epi32(acc, step);
+      colour = _mm_packs_epi32(ca, cb);
+    }
+    if (!(keepA | keepB)) continue;
+    __m128i t = _mm_unpacklo_epi64(ta, tb);
+    if constexpr (H != Shade::White) t = Mul255x(t, colour);
+    __m128i out;
+    if constexpr (B == Blend::Opaque) {
+      out = _mm_packus_epi16(t, t);
+    } else if constexpr (B == Blend::Add) {
+      out = _mm_adds_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), _mm_packus_epi16(t, t));
+    } else {
+      const __m128i a = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF) : constAlpha2;
+      const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), _mm_setzero_si128());
+      __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a)));
+      x = _mm_add_epi16(x, _mm_set1_epi16(128));
+      x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+      out = _mm_packus_epi16(x, x);
+    }
+    out = _mm_and_si128(out, noAlpha);
+    if (keepA & keepB) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), out);
+    } else if (keepA) {
+      dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+    } else {
+      dst[i + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(out, 1)));
+    }
+  }
+  for (; i < n; ++i) {
     __m128i t;
-    const bool keep = Fetch16<S>(c, u, v, &t);
+    if constexpr (S != Sampler::None && !ConstV) rows = RowsAt(c, v);
+    const bool keep = Fetch16<S>(c, u, rows, &t);
     __m128i colour = constColour;
     if constexpr (H == Shade::Gouraud || AlphaInterp) {
       colour = _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_setzero_si128());
@@ -355,7 +417,7 @@ void SimdSpan(const DrawCtx& ctx, SpanState& s) {
     }
     if constexpr (S != Sampler::None) {
       u += du;
-      v += dv;
+      if constexpr (!ConstV) v += dv;
     }
     if (!keep) continue;
     if constexpr (H != Shade::White) t = Mul255x(t, colour);
@@ -374,6 +436,18 @@ void SimdSpan(const DrawCtx& ctx, SpanState& s) {
     }
   }
 }
+
+template <Sampler S, Shade H, bool AlphaInterp, Blend B>
+void SimdSpan(const DrawCtx& ctx, SpanState& s) {
+  // A local copy: stores into the target cannot alias it, so its fields stay in registers.
+  const DrawCtx c = ctx;
+  const uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v);
+  for (int row = 0; row < s.rows; ++row) {
+    uint32_t* dst = s.dst + static_cast<ptrdiff_t>(row) * s.pitch;
+    const uint32_t vr = v + s.rowDv * static_cast<uint32_t>(row);
+    if (s.dv == 0) SimdRow<S, H, AlphaInterp, B, true>(c, s, dst, u, vr);
+    else SimdRow<S, H, AlphaInterp, B, false>(c, s, dst, u, vr);
+  }
 }
 #endif
 

@@ -55,6 +55,21 @@ struct DrawRecord {
   uint32_t textureFactor;
 };
 
+// What the device models of a device's states: blending on or off with the factors ZERO, ONE,
+// source colour, source alpha and their inverses (and target colour; the target has no alpha,
+// it counts as 1), ONE/ONE saturating; the colour key (COLORKEYENABLE; keyed texels drop out of
+// a filtered sample, the other weights renormalised, and a sample of only keyed texels draws
+// nothing); the texture factor; POINT or LINEAR filtering (MINFILTER when the texture is shrunk,
+// MAGFILTER otherwise); stage 0's colour and alpha operations SELECTARG1, SELECTARG2, MODULATE
+// and DISABLE over TEXTURE, DIFFUSE, CURRENT (the diffuse at stage 0) and TFACTOR. A texture
+// has no alpha (texel alpha is 1); without a texture the texel is white, so the diffuse colour
+// is drawn. Addressing always wraps; mipmaps do not exist (MIPFILTER is kept and ignored).
+//
+// Rasterization: pixel centres on integer coordinates, the top-left fill rule, texel centres at
+// (i + 0.5) / size, colours interpolated per pixel across each triangle (Gouraud) and clamped
+// to 0..255. A 1:1 quad from (x, y) to (x + w, y + h) with u, v from its texel rectangle / 256
+// reproduces the texels exactly with point filtering, mirrored quads too (a sample on a texel
+// border goes to the texel on the side the quad runs towards).
 class Device {
  public:
   explicit Device(Surface* target);

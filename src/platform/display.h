@@ -14,15 +14,19 @@ constexpr int kFrameHeight = 480;
 Surface& BackBuffer();
 
 // Presents the back buffer (through the gamma ramp) and counts the frame for the script
-// harness, which runs its events and shots for this frame number here.
+// harness, which runs its events and shots for this frame number here. In order: the ramp is
+// applied into the presented frame, the presenter shows it, the count goes up, the frame hook
+// runs with the new count. The back buffer keeps its contents.
 void Flip();
 // Number of frames presented since start (every Flip counts).
 uint64_t PresentedFrames();
 // Presents the last finished frame again (what an expose does).
 void PresentAgain();
 
-// The display's gamma ramp: 3 x 256 16-bit entries, applied as a lookup table when presenting.
-// The identity ramp is i * 257.
+// The display's gamma ramp: 3 x 256 16-bit entries, applied as a lookup table when presenting:
+// an 8-bit channel value c shows as ramp[c] / 257 rounded to the nearest level (so the identity
+// ramp i * 257 shows every colour unchanged, and 65535 is full brightness). The back buffer
+// itself is never changed by the ramp; a new ramp shows from the next Flip on.
 struct GammaRamp {
   uint16_t red[256], green[256], blue[256];
 };

@@ -48,7 +48,8 @@ class Surface {
 
 // A blank (black) surface. Sizes are clamped to 1..4096.
 std::unique_ptr<Surface> CreateSurface(int width, int height, bool colorKeyed = false);
-// A surface from a BMP file (any depth SDL reads). Returns null and says why in *error.
+// A surface from a BMP file (any depth SDL reads), at the bitmap's own size. Returns null and
+// says why in *error (the reason names the file).
 std::unique_ptr<Surface> LoadBmp(const std::string& path, bool colorKeyed, std::string* error = nullptr);
 
 // BltFast: copies srcRect of src to (x, y) of dst, keyed pixels skipped when useKey is set and
