@@ -7,14 +7,7 @@ namespace {
 
 constexpr int kRate = 22050;
 
-Buf Finish(Buf b, double peak, double fadeOut = 0.03) {
-  DcBlock(b);
-  // A silent tail would keep the buffer busy: a quieter copy asked for then is dropped.
-  TrimTail(b, 0.0005, 0.03);
-  Edges(b, 0.0005, fadeOut);
-  Normalize(b, peak);
-  return b;
-}
+Buf Finish(Buf b, double peak, double fadeOut = 0.03) { return FinishOneShot(std::move(b), peak, 0.0005, fadeOut); }
 
 // A wet squelch: noise through a band that sweeps down, with a little gurgle.
 void AddSquelch(Buf& b, Rng& rng, double at, double len, double hz0, double hz1, double gain) {

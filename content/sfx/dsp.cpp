@@ -352,4 +352,12 @@ Buf Resample(const Buf& b, int newRate) {
   return out;
 }
 
+Buf FinishOneShot(Buf b, double peak, double fadeIn, double fadeOut) {
+  DcBlock(b);
+  TrimTail(b, 0.0005, 0.03);
+  Edges(b, fadeIn, fadeOut);
+  Normalize(b, peak);
+  return b;
+}
+
 }  // namespace sfx

@@ -218,6 +218,9 @@ void Edges(Buf& b, double fadeIn = 0.001, double fadeOut = 0.01);
 void TrimTail(Buf& b, double floor = 0.0005, double keep = 0.02);
 // Remove DC with a gentle high-pass (20 Hz).
 void DcBlock(Buf& b);
+// Finishes a one-shot: DC removed, the silent tail trimmed (a buffer still playing silence makes
+// the sound bank drop a quieter copy asked for meanwhile), the edges faded, the peak set.
+Buf FinishOneShot(Buf b, double peak, double fadeIn, double fadeOut);
 // Crossfades the end into the start so the buffer loops without a seam: the last
 // `seconds` are folded into the beginning and cut off (equal-power, for uncorrelated sound).
 void LoopFold(Buf& b, double seconds);

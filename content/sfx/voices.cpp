@@ -11,14 +11,7 @@ namespace {
 
 constexpr int kRate = 22050;
 
-Buf Finish(Buf b, double peak, double fadeOut = 0.05) {
-  DcBlock(b);
-  // A silent tail would keep the buffer busy: a quieter copy asked for then is dropped.
-  TrimTail(b, 0.0005, 0.03);
-  Edges(b, 0.002, fadeOut);
-  Normalize(b, peak);
-  return b;
-}
+Buf Finish(Buf b, double peak, double fadeOut = 0.05) { return FinishOneShot(std::move(b), peak, 0.002, fadeOut); }
 
 // Builds a track from (time, f0, vowel, voicing, aspiration) key points.
 struct Key {

@@ -44,14 +44,7 @@ Buf RenderShot(const Shot& s, Rng& rng) {
   return b;
 }
 
-Buf Finish(Buf b, double peak, double fadeOut = 0.05) {
-  DcBlock(b);
-  // A silent tail would keep the buffer busy: a quieter copy asked for then is dropped.
-  TrimTail(b, 0.0005, 0.03);
-  Edges(b, 0.0003, fadeOut);
-  Normalize(b, peak);
-  return b;
-}
+Buf Finish(Buf b, double peak, double fadeOut = 0.05) { return FinishOneShot(std::move(b), peak, 0.0003, fadeOut); }
 
 // Handgun (also the sentry gun): a tight 9 mm crack.
 Buf Handgun(Rng& rng) {

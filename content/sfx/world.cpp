@@ -8,14 +8,7 @@ namespace {
 
 constexpr int kRate = 22050;
 
-Buf Finish(Buf b, double peak, double fadeOut = 0.03) {
-  DcBlock(b);
-  // A silent tail would keep the buffer busy: a quieter copy asked for then is dropped.
-  TrimTail(b, 0.0005, 0.03);
-  Edges(b, 0.0005, fadeOut);
-  Normalize(b, peak);
-  return b;
-}
+Buf Finish(Buf b, double peak, double fadeOut = 0.03) { return FinishOneShot(std::move(b), peak, 0.0005, fadeOut); }
 
 // Renders one period of a loop: `f` is called for two periods with the frame index taken
 // modulo the period, and the second period is kept, so every filter inside `f` has settled
