@@ -497,11 +497,15 @@ struct TriJob {
 };
 
 // v modulo period with the sign of v (as fmod), quick for the common small values.
-inline double Rem(double v, double period) { return std::fabs(v) < period ? v : std::fmod(v, period); }
+inline double Rem(double v, double period) {
+  if (std::fabs(v) < period) return v;
+  return std::isfinite(v) ? std::fmod(v, period) : 0.0;
+}
 
 // v modulo period in [0, period).
 inline double Reduce(double v, double period) {
   if (v >= 0 && v < period) return v;
+  if (!std::isfinite(v)) return 0.0;
   double r = std::fmod(v, period);
   if (r < 0) r += period;
   return r < period ? r : 0.0;
@@ -587,7 +591,7 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
   uint32_t* pixels = t.MutablePixels();
   const double wlimit = W + 1.0;
   auto ceilClamped = [&](double x) {
-    x = std::clamp(x, -1.0, wlimit);
+    x = x > -1.0 ? (x < wlimit ? x : wlimit) : -1.0;  // NaN-proof
     int i = static_cast<int>(x);
     if (i < x) ++i;
     return std::clamp(i, 0, W);
@@ -666,7 +670,7 @@ void DrawUpright(const TriJob& job, const TLVertex* q) {
   const double ya = ClampCoord(q[1].sy), yb = ClampCoord(q[0].sy);
   if (xa == xb || ya == yb) return;
   auto ceilClamped = [](double x, int limit) {
-    x = std::clamp(x, -1.0, limit + 1.0);
+    x = x > -1.0 ? (x < limit + 1.0 ? x : limit + 1.0) : -1.0;  // NaN-proof
     int i = static_cast<int>(x);
     if (i < x) ++i;
     return std::clamp(i, 0, limit);
