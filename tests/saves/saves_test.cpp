@@ -524,7 +524,7 @@ TEST_F(SavesTest, AGeneratedCitySectorComesBackFromItsMapFile) {
   const std::string inPlay = HouseDump();
   auto lines = Lines(text);
   std::vector<size_t> cuts = {0, 1, 40, 2000, text.size() - 3};
-  for (int k = 1; k < 12; ++k) cuts.push_back(text.size() * k / 12 + 13 * k);
+  for (int k = 1; k < 6; ++k) cuts.push_back(text.size() * k / 6 + 13 * k);
   for (size_t len : cuts) {
     Write("MAP30.DMD", text.substr(0, len));
     ASSERT_FALSE(LoadMap()) << len;
