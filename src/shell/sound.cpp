@@ -116,19 +116,18 @@ void PlaySound(int16_t soundId, int32_t volume, int32_t pan, int16_t force) {
   if (force == 0 && (HudSlide > 0 || ScreenMode == ScreenModeTerminal)) return;
   if (SoundLoaded[soundId] == 0) LoadSound(soundId);
   if (SoundLoaded[soundId] == 0) return;
-  volume = std::clamp(volume, -10000, 0);
-  pan = std::clamp(pan, -10000, 10000);
   plat::SoundRef s = SoundBuffer[soundId];
   if (plat::SoundStatus(s) == plat::kStatusPlaying) {
     int32_t c = plat::SoundGetVolume(s);
-    // A clearly louder copy that is still playing is not cut off by a quieter one.
-    if ((volume < 0 && c == 0) || 0.75 * (c + 10000) > volume + 10000) return;
+    // A clearly louder copy that is still playing is not cut off by a quieter one. The request
+    // is weighed as the caller gave it; only the buffer gets a volume it can take.
+    if ((volume < 0 && c == 0) || 0.75 * (c + 10000) > volume + 10000.0) return;
   }
   plat::SoundStop(s);
   plat::SoundSetPosition(s, 0);
   plat::SoundPlay(s, false);
-  plat::SoundSetVolume(s, volume);
-  plat::SoundSetPan(s, pan);
+  plat::SoundSetVolume(s, std::clamp(volume, -10000, 0));
+  plat::SoundSetPan(s, std::clamp(pan, -10000, 10000));
 }
 
 void StopAllSounds() {

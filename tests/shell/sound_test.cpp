@@ -61,6 +61,18 @@ TEST_F(SoundTest, AQuieterCopyDoesNotCutOffALouderOne) {
   PlaySound(SoundShotgun, -2000, 0, 0);
   EXPECT_EQ(plat::SoundGetPosition(s), 0u);
   EXPECT_EQ(plat::SoundGetVolume(s), -2000);
+
+  // A request below silence is weighed as the caller gave it: against a silent copy it is the
+  // quieter one (0.75 * 0 > -2000) and is dropped, though the buffer could only take -10000.
+  plat::SoundStop(s);
+  PlaySound(SoundShotgun, -10000, 0, 0);
+  Play(500);
+  pos = plat::SoundGetPosition(s);
+  ASSERT_GT(pos, 0u);
+  PlaySound(SoundShotgun, -12000, 0, 0);
+  EXPECT_EQ(plat::SoundGetPosition(s), pos);
+  PlaySound(SoundShotgun, -10000, 0, 0);  // as loud as the playing copy: restarts
+  EXPECT_EQ(plat::SoundGetPosition(s), 0u);
 }
 
 TEST_F(SoundTest, AnIdleSoundIsReleasedByThe46thLoadAfterIt) {
