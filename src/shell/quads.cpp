@@ -105,7 +105,7 @@ void DrawSpriteQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source,
 void DrawShadedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source, int16_t x1,
                     int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4,
                     int16_t y4, float alpha, float bright1, float bright2, float bright3,
-                    float bright4, int16_t additive) {
+                    float bright4, int16_t& additive) {
   if (SkipDrawing == plat::kTrue) return;
   float k = DayFactor();
   const plat::Surface* tex = texture.surface;
@@ -129,7 +129,7 @@ void DrawShadedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source,
 void DrawTintedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source, int16_t x1,
                     int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4,
                     int16_t y4, float alpha, float bright1, float bright2, float bright3,
-                    float bright4, int16_t additive) {
+                    float bright4, int16_t& additive) {
   if (SkipDrawing == plat::kTrue) return;
   float k = DayFactor();
   float tr = 1, tg = 1, tb = 1;
@@ -155,6 +155,24 @@ void DrawTintedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source,
   const int16_t xy[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
   FillCorners(vertices, BoxOf(source), xy, diffuse);
   Draw(vertices, tex, additive, 1.0f, Filters::LinearInAlphaMode);
+}
+
+void DrawShadedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source, int16_t x1,
+                    int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4,
+                    int16_t y4, float alpha, float bright1, float bright2, float bright3,
+                    float bright4, int additive) {
+  int16_t flag = plat::S16(additive);
+  DrawShadedQuad(vertices, texture, source, x1, y1, x2, y2, x3, y3, x4, y4, alpha, bright1,
+                 bright2, bright3, bright4, flag);
+}
+
+void DrawTintedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source, int16_t x1,
+                    int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4,
+                    int16_t y4, float alpha, float bright1, float bright2, float bright3,
+                    float bright4, int additive) {
+  int16_t flag = plat::S16(additive);
+  DrawTintedQuad(vertices, texture, source, x1, y1, x2, y2, x3, y3, x4, y4, alpha, bright1,
+                 bright2, bright3, bright4, flag);
 }
 
 void DrawBeam(QuadArray& vertices, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float width1,

@@ -120,6 +120,9 @@ float Dist(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // and is written back into the caller's variable.
 std::string GetField(const std::string& text, int16_t n, std::string& delim);
 std::string GetField(const std::string& text, int16_t n, const std::string& delim = ",");
+// A newly created GUID in its braced text form, "{8-4-4-4-12}" upper-case hexadecimal digits:
+// the generator of the root graphics object that the terminal's "guid" command prints from.
+std::string CreateNewGuid();
 
 // ---- Textured quads -----------------------------------------------------------------------
 
@@ -139,14 +142,24 @@ void DrawSpriteQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source,
                     int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                     int16_t x4, int16_t y4, float red, float green, float blue, float alpha,
                     int16_t additive);
+// In the cheat view both take the matrix strip: they write it into the caller's source
+// rectangle and, when the flag is a variable, -1 into it (the quad is then additive).
 void DrawShadedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source,
                     int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                     int16_t x4, int16_t y4, float alpha, float bright1, float bright2,
-                    float bright3, float bright4, int16_t additive);
+                    float bright3, float bright4, int16_t& additive);
+void DrawShadedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source,
+                    int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
+                    int16_t x4, int16_t y4, float alpha, float bright1, float bright2,
+                    float bright3, float bright4, int additive);
 void DrawTintedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source,
                     int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
                     int16_t x4, int16_t y4, float alpha, float bright1, float bright2,
-                    float bright3, float bright4, int16_t additive);
+                    float bright3, float bright4, int16_t& additive);
+void DrawTintedQuad(QuadArray& vertices, SurfaceArg texture, plat::Rect& source,
+                    int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3,
+                    int16_t x4, int16_t y4, float alpha, float bright1, float bright2,
+                    float bright3, float bright4, int additive);
 // A strip of FxSheet from point 1 to point 2; width2 0 means width1, -1 a point.
 void DrawBeam(QuadArray& vertices, int16_t x1, int16_t y1, int16_t x2, int16_t y2, float width1,
               float red, float green, float blue, float alpha, int16_t additive, float opacity,

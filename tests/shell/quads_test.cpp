@@ -157,6 +157,24 @@ TEST_F(QuadTest, MatrixModeTurnsQuadsIntoTheScrollingStrip) {
   EXPECT_EQ(SrcRect.top, 20);  // written back into the caller's rectangle
   EXPECT_EQ(SrcRect.bottom, 276);
   EXPECT_EQ(Last().v[0].diffuse, plat::PackColor(0.5f, 1, 0.5f, 1));
+
+  // The shaded and tinted quads also turn the caller's blend flag additive, so a caller that
+  // draws more with the same flag keeps adding.
+  int16_t shadedBlend = 0, tintedBlend = 0;
+  DrawShadedQuad(QuadVertices, texture_, SrcRect, 0, 64, 0, 0, 64, 64, 64, 0, 1, 1, 1, 1, 1,
+                 shadedBlend);
+  EXPECT_TRUE(Last().additive);
+  DrawTintedQuad(QuadVertices, texture_, SrcRect, 0, 64, 0, 0, 64, 64, 64, 0, 1, 1, 1, 1, 1,
+                 tintedBlend);
+  EXPECT_TRUE(Last().additive);
+  EXPECT_EQ(shadedBlend, -1);
+  EXPECT_EQ(tintedBlend, -1);
+  MatrixMode = 0;
+  int16_t plainBlend = 0;
+  DrawShadedQuad(QuadVertices, texture_, SrcRect, 0, 64, 0, 0, 64, 64, 64, 0, 1, 1, 1, 1, 1,
+                 plainBlend);
+  EXPECT_FALSE(Last().additive);
+  EXPECT_EQ(plainBlend, 0);
 }
 
 TEST(GetAngle, Directions) {
