@@ -32,5 +32,22 @@ TEST(GetField, AnEmptyDelimiterIsAComma) {
   EXPECT_EQ(delim, ",");
 }
 
+TEST(CreateNewGuid, BracedHexFormAndNewEachTime) {
+  std::string a = CreateNewGuid(), b = CreateNewGuid();
+  ASSERT_EQ(a.size(), 38u) << a;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (i == 0) EXPECT_EQ(c, '{');
+    else if (i == 37) EXPECT_EQ(c, '}');
+    else if (i == 9 || i == 14 || i == 19 || i == 24) EXPECT_EQ(c, '-') << a;
+    else EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << a;
+  }
+  EXPECT_NE(a, b);
+  // Not drawn from the game's generator: seeded sequences stay as they were.
+  uint64_t draws = plat::RndDraws();
+  CreateNewGuid();
+  EXPECT_EQ(plat::RndDraws(), draws);
+}
+
 }  // namespace
 }  // namespace shelltest
