@@ -30,6 +30,7 @@ namespace {
 
 // Texture-stage operation values.
 constexpr uint32_t kTopDisable = 1, kTopSelectArg1 = 2, kTopSelectArg2 = 3, kTopModulate = 4;
+// The cull mode reads back as "none": both windings draw.
 constexpr uint32_t kCullNone = 1;
 constexpr int kRsCullMode = 22;
 constexpr uint32_t kAddressWrap = 1;
@@ -493,7 +494,6 @@ struct TriJob {
   bool textured, pot, gouraud, alphaInterp;
   bool linear;
   double periodU, periodV;  // wrap periods in fixed units
-  double biasU, biasV;      // point-sample tie break, filled per triangle
 };
 
 // v modulo period with the sign of v (as fmod), quick for the common small values.
@@ -501,6 +501,10 @@ inline double Rem(double v, double period) {
   if (std::fabs(v) < period) return v;
   return std::isfinite(v) ? std::fmod(v, period) : 0.0;
 }
+
+// Nearest integer (halves away from zero), inline: the setup runs for every quad. Only for
+// values well inside the 64-bit range.
+inline int64_t RoundInt(double v) { return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5); }
 
 // v modulo period in [0, period).
 inline double Reduce(double v, double period) {
@@ -576,9 +580,9 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
     const double k = 65536.0;
     auto plane = [&](int a, double bias, double period, uint64_t* base, uint64_t* ddx, uint64_t* ddy) {
       const double origin = (p0.attr[a] + bias - gx[a] * p0.x - gy[a] * p0.y) * k;
-      *base = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(Reduce(origin, period * k))));
-      *ddx = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(Rem(gx[a] * k, period * k))));
-      *ddy = static_cast<uint64_t>(static_cast<int64_t>(std::nearbyint(Rem(gy[a] * k, period * k))));
+      *base = static_cast<uint64_t>(RoundInt(Reduce(origin, period * k)));
+      *ddx = static_cast<uint64_t>(RoundInt(Rem(gx[a] * k, period * k)));
+      *ddy = static_cast<uint64_t>(RoundInt(Rem(gy[a] * k, period * k)));
     };
     const double half = job.linear ? -32768.0 : 0.0;
     plane(0, biasU + half, job.periodU, &U0, &Udx, &Udy);
@@ -620,10 +624,11 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
         u -= 32768.0;
         v -= 32768.0;
       }
-      u = std::floor(Reduce(u, job.periodU));
-      v = std::floor(Reduce(v, job.periodV));
-      du = std::nearbyint(Rem(du, job.periodU));
-      dv = std::nearbyint(Rem(dv, job.periodV));
+      // Reduced values are not negative: truncation is the floor.
+      u = static_cast<double>(static_cast<int64_t>(Reduce(u, job.periodU)));
+      v = static_cast<double>(static_cast<int64_t>(Reduce(v, job.periodV)));
+      du = static_cast<double>(RoundInt(Rem(du, job.periodU)));
+      dv = static_cast<double>(RoundInt(Rem(dv, job.periodV)));
       s.u = static_cast<int64_t>(u);
       s.v = static_cast<int64_t>(v);
       s.du = static_cast<int64_t>(du);
@@ -694,11 +699,11 @@ void DrawUpright(const TriJob& job, const TLVertex* q) {
       u += dudx > 0 ? 1 : dudx < 0 ? -1 : 0;
       v += dvdy > 0 ? 1 : dvdy < 0 ? -1 : 0;
     }
-    s.u = static_cast<int64_t>(std::floor(Reduce(u, job.periodU)));
-    s.v = static_cast<int64_t>(std::floor(Reduce(v, job.periodV)));
-    s.du = static_cast<int64_t>(std::nearbyint(Rem(dudx, job.periodU)));
+    s.u = static_cast<int64_t>(Reduce(u, job.periodU));  // not negative: truncation is the floor
+    s.v = static_cast<int64_t>(Reduce(v, job.periodV));
+    s.du = RoundInt(Rem(dudx, job.periodU));
     s.dv = 0;
-    s.rowDv = static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(Rem(dvdy, job.periodV))));
+    s.rowDv = static_cast<uint32_t>(RoundInt(Rem(dvdy, job.periodV)));
   }
   s.dst = t.MutablePixels() + static_cast<size_t>(ys) * W + xs;
   s.n = xe - xs;
@@ -885,12 +890,12 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   bool alphaInterp = needAlpha && au.diffuse && !sameColour;
   if (sameColour) {
     shade = (c0[0] >= 255 && c0[1] >= 255 && c0[2] >= 255) ? Shade::White : Shade::Const;
-    ctx.cr = static_cast<uint32_t>(std::nearbyint(c0[0]));
-    ctx.cg = static_cast<uint32_t>(std::nearbyint(c0[1]));
-    ctx.cb = static_cast<uint32_t>(std::nearbyint(c0[2]));
+    ctx.cr = static_cast<uint32_t>(RoundInt(c0[0]));
+    ctx.cg = static_cast<uint32_t>(RoundInt(c0[1]));
+    ctx.cb = static_cast<uint32_t>(RoundInt(c0[2]));
   }
   if (!alphaInterp) {
-    ctx.ca = static_cast<uint32_t>(std::nearbyint(c0[3]));
+    ctx.ca = static_cast<uint32_t>(RoundInt(c0[3]));
     if (blend == Blend::Alpha) {
       if (ctx.ca >= 255) blend = Blend::Opaque;
       else if (ctx.ca == 0) return;  // leaves the target as it is
