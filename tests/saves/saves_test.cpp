@@ -773,3 +773,30 @@ TEST_F(SavesTest, AdditionsCutOrCorruptChangeNothing) {
   EXPECT_EQ(HouseDump(), live);
   EXPECT_EQ(ConsoleLines[0].rfind("Save file ADD3.DMD is unusable: ", 0), 0u) << ConsoleLines[0];
 }
+
+TEST_F(SavesTest, SewersAndCompoundKeepTheirDoorsThroughTheirMapFiles) {
+  for (int16_t sector : {int16_t{1}, int16_t{2}}) {
+    SCOPED_TRACE(sector);
+    setenv("DREDMOOR_SEED", "21", 1);
+    plat::SeedRnd(21);
+    MapStyle = sector;
+    GenerateMap(0, 0, 0, -1, 0, -1);
+    const int last = BuildingKind.Last();
+    const auto doorsX = BuildingDoorX.v, doorsY = BuildingDoorY.v;
+    CellObject(128, 128, 0) = CellObject(128, 128, 1) = -1;
+    ResumeX = ResumeY = 128 * 64 + 32;
+    BuildingKind.ResizeTo(512);
+    ExitBuildings[4] = -1;  // not stored; the loader keeps what the table holds
+    const auto map = MapDump();
+    ASSERT_TRUE(SaveSectorMap(sector));
+    EmptyMap();
+    CurrentSector = sector;
+    ASSERT_TRUE(LoadMap());
+    EXPECT_TRUE(MapDump() == map);
+    EXPECT_EQ(MapStyle, sector);
+    int wrong = 0;
+    for (int n = 1; n <= last; ++n)
+      if (BuildingDoorX.v[n] != doorsX[n] || BuildingDoorY.v[n] != doorsY[n]) ++wrong;
+    EXPECT_EQ(wrong, 0) << "of " << last;
+  }
+}
