@@ -143,10 +143,9 @@ bool LayOutHouse(const InteriorBox& b) {
   for (int x = b.L; x <= b.R; ++x)
     for (int y = b.T; y <= b.B; ++y) {
       int16_t& o = O1(x, y);
-      if (o == 10) {
-        bool turn = R() < 0.5;
-        if (turn) o = 14;
-      }
+      // Every cell draws here, whatever it holds.
+      bool turn = R() < 0.5;
+      if (turn && o == 10) o = 14;
       if ((o == 10 || o == 14) && x > 0 && (O1(x - 1, y) != -1 || WX1(x - 1, y) != -1)) o = -1;
       if (x > b.L && x < b.R && y > b.T && y < b.B) {
         if (o == -1) {
@@ -220,8 +219,10 @@ bool LayOutClinic(const InteriorBox& b) {
   }
   for (int x = b.L - 1; x <= b.R; ++x)
     for (int y = b.T - 1; y <= b.B; ++y) {
-      if (x > b.L && x < b.R && y > b.T && y < b.B && O1(x, y) == -1) {
-        if (R() < 0.1) O1(x, y) = 46;
+      // Inner cells draw twice whether or not they are still empty.
+      if (x > b.L && x < b.R && y > b.T && y < b.B) {
+        bool first = R() < 0.1;
+        if (first && O1(x, y) == -1) O1(x, y) = 46;
         bool more = R() < 0.1;
         if (more && O1(x, y) == -1) O1(x, y) = 47;
       }
@@ -356,12 +357,13 @@ void LayOutQuadrants(const InteriorBox& b, int style) {
   const int w = b.R - b.L, h = b.B - b.T;
   if (style == 8)
     for (int x = b.L; x <= b.R; ++x)
-      for (int y = b.T; y <= b.B; ++y)
-        if (O1(x, y) == -1) {
-          if (R() < 0.1) O1(x, y) = 46;
-          bool more = R() < 0.1;
-          if (more && O1(x, y) == -1) O1(x, y) = 47;
-        }
+      for (int y = b.T; y <= b.B; ++y) {
+        // Two draws for every cell, empty or not.
+        bool first = R() < 0.1;
+        if (first && O1(x, y) == -1) O1(x, y) = 46;
+        bool more = R() < 0.1;
+        if (more && O1(x, y) == -1) O1(x, y) = 47;
+      }
   const int mx = w / 2, my = h / 2;
   for (int k = 0; k < 4; ++k) {
     int x1 = k % 2 == 0 ? b.L + 1 : b.L + mx + 1;
@@ -387,7 +389,9 @@ void LayOutQuadrants(const InteriorBox& b, int style) {
           for (int y = y1; y <= y2; ++y) {
             F1(x, y) = 59;
             if (R() < 0.1) F1(x, y) = 63;
-            if (x % 2 == 0 && y % 2 == 0 && R() < 0.5) O1(x, y) = 48;
+            // The table's draw is taken on every cell of the hall, not only the even ones.
+            bool table = R() < 0.5;
+            if (table && x % 2 == 0 && y % 2 == 0) O1(x, y) = 48;
           }
         continue;
       }

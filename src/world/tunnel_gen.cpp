@@ -188,11 +188,10 @@ void StyleMDoorsAndPillars() {
       if (Entrance(x, y) != 0) {
         if (WY1(x, y) == 25 || WY1(x, y) == 26) WY1(x, y) = 24;
         if (WX1(x, y) == 25) WX1(x, y) = 24;
-      } else {
-        bool a = R() < 0.8;
-        if (a && (WY1(x, y) == 1 || WY1(x, y) == 2)) WY1(x, y) = 3;
-        bool c = R() < 0.8;
-        if (c && (WX1(x, y) == 1 || WX1(x, y) == 2)) WX1(x, y) = 3;
+      } else if (R() < 0.8) {
+        // One draw decides both of the cell's walls.
+        if (WY1(x, y) == 1 || WY1(x, y) == 2) WY1(x, y) = 3;
+        if (WX1(x, y) == 1 || WX1(x, y) == 2) WX1(x, y) = 3;
       }
     }
 }

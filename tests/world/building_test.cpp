@@ -2,6 +2,8 @@
 
 #include "gen_fixture.h"
 #include "net/state.h"
+#include "platform/rt.h"
+#include "world/interiors.h"
 
 namespace {
 
@@ -221,6 +223,60 @@ TEST(QuadrantLayout, BigStoreHallAndWalledQuadrants) {
     EXPECT_EQ(WallX(L + 7, T + 1, 1), 32);
   }
   EXPECT_GT(stores, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A layout draws the same number of random values for rectangles of one size, wherever the
+// rectangle stands and whatever its cells already hold: the draws that decide an object are
+// taken on every cell the rule visits, not only on the cells the rule can change. A layout
+// that skipped them would shift every later draw, and so the rest of the map, of a seed.
+TEST(LayoutDraws, SameSizeSameDrawsWhereverItStandsAndWhateverItHolds) {
+  struct Put {
+    int dx, dy;
+    int16_t object;
+  };
+  struct Case {
+    const char* name;
+    int16_t style;  // MapStyle
+    int w, h;
+    int16_t tall, floor;
+    bool (*layOut)(const InteriorBox&);
+    std::vector<Put> held;  // objects standing in the shifted copy before its layout
+  };
+  const Case cases[] = {
+      // A door-side table at the house's corner: it may turn, and the turn is drawn either way.
+      {"house", MapStyleX, 5, 5, -1, 20, LayOutHouse, {{0, 0, 10}, {2, 0, 10}}},
+      // Cells of the clinic's east half that are taken before the scatter.
+      {"clinic", MapStyleX, 9, 9, -1, 28, LayOutClinic, {{7, 2, 16}, {7, 3, 16}, {6, 6, 16}}},
+      {"big store", MapStyleX, 18, 17, -1, 50,
+       [](const InteriorBox& b) {
+         LayOutQuadrants(b, 8);
+         return false;
+       },
+       {{3, 3, 16}, {12, 12, 16}}},
+  };
+  for (const Case& c : cases) {
+    uint64_t draws[2] = {};
+    for (int copy = 0; copy < 2; ++copy) {
+      MapStyle = c.style;
+      ClearMap();
+      UseSeed(21);
+      const int L = 40 + copy, T = 40 + copy;  // the copy stands one cell further, on odd cells
+      const InteriorBox box{L, T, L + c.w, T + c.h, c.tall, false};
+      for (int x = box.L; x <= box.R; ++x)
+        for (int y = box.T; y <= box.B; ++y) Ground(x, y, 1) = c.floor;
+      if (copy == 1)
+        for (const Put& p : c.held) CellObject(L + p.dx, T + p.dy, 1) = p.object;
+      const uint64_t before = plat::RndDraws();
+      c.layOut(box);
+      draws[copy] = plat::RndDraws() - before;
+    }
+    EXPECT_GT(draws[0], 0u) << c.name;
+    EXPECT_EQ(draws[0], draws[1]) << c.name;
+  }
 }
 
 }  // namespace
