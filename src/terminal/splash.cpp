@@ -100,15 +100,6 @@ void SplashMusic(int16_t f) {
   UpdateMusic(0);
 }
 
-void SplashSounds(int16_t f) {
-  if (f == 126) PlaySound(63, 0, 0, 0);
-  if (f == 130) {
-    LoadSound(SoundHiss);
-    plat::SoundPlay(SoundBufferOf(SoundHiss), true);
-  }
-  if (f == 181) PlaySound(64, 0, 0, 0);
-  if (f >= 240 && f <= 279 && f % 5 == 0) PlaySound(plat::S16(6 + (f / 5) % 8), 0, 0, 0);
-}
 
 void DrawFrame(int16_t f, int16_t layer0, int16_t layer1) {
   float s = SplashZoom(f);
@@ -160,6 +151,16 @@ int32_t SplashStaticVolume(int16_t f, int16_t layer0, int16_t layer1) {
   if (f <= 100) return -10000;
   if (f <= 280) return -plat::Near(std::pow((300 - f) / 20.0, 4));
   return -plat::Near(std::pow((f - 280) / 2.0, 4));
+}
+
+void SplashSounds(int16_t f) {
+  if (f == 126) PlaySound(63, 0, 0, 0);
+  if (f == 130) {
+    LoadSound(SoundHiss);
+    plat::SoundPlay(SoundBufferOf(SoundHiss), true);
+  }
+  if (f == 181) PlaySound(64, 0, 0, 0);
+  if (f >= 240 && f <= 279 && f % 5 == 0) PlaySound(plat::S16(6 + (f / 5) % 8), 0, 0, 0);
 }
 
 void PlayStartupSplash() {

@@ -18,3 +18,6 @@ float SplashZoom(int16_t f);
 void SplashLayers(int16_t f, int16_t& layer0, int16_t& layer1);
 // The volume of the static loop in hundredths of a decibel for frame f and its layers.
 int32_t SplashStaticVolume(int16_t f, int16_t layer0, int16_t layer1);
+// Starts the sounds that begin at frame f: the two news sounds, the hiss loop and the zombie
+// voices.
+void SplashSounds(int16_t f);

@@ -1,5 +1,6 @@
 #include "folder.h"
 #include "platform/display.h"
+#include "platform/sound.h"
 #include "shell/shell.h"
 #include "terminal/answers.h"
 #include "terminal/state.h"
@@ -111,4 +112,30 @@ TEST_F(Screen, DrawsRedTextThePointerAndNoise) {
   // The pointer's tip is just below and right of the mouse; the noise reaches the corners.
   EXPECT_GT(at(322, 305) >> 16 & 255, 100u);
   EXPECT_NE(at(630, 470), 0u);
+}
+
+TEST_F(Screen, TheHumLoopsWhileTheTerminalShowsAndComesBackAfterASilence) {
+  // The hum plays whatever the Sound option says.
+  SoundOn = 0;
+  StopAllSounds();
+  DrawTerminal();
+  ASSERT_GT(SoundLoaded[SoundHiss], 0);
+  EXPECT_EQ(plat::SoundStatus(SoundBuffer[SoundHiss]), plat::kStatusPlaying | plat::kStatusLooping);
+  plat::SoundRef first = SoundBuffer[SoundHiss];
+  DrawTerminal();
+  EXPECT_EQ(SoundBuffer[SoundHiss], first);  // not loaded again while it plays
+
+  // Resuming a game stops every sound; the next terminal frame starts the hum again.
+  StopAllSounds();
+  EXPECT_EQ(SoundLoaded[SoundHiss], 0);
+  DrawTerminal();
+  EXPECT_EQ(plat::SoundStatus(SoundBuffer[SoundHiss]), plat::kStatusPlaying | plat::kStatusLooping);
+
+  // No hum outside the terminal.
+  StopAllSounds();
+  ScreenMode = ScreenModeGame;
+  DrawTerminal();
+  EXPECT_EQ(SoundLoaded[SoundHiss], 0);
+  ScreenMode = ScreenModeTerminal;
+  StopAllSounds();
 }

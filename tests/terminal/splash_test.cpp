@@ -1,5 +1,6 @@
 #include "terminal/splash.h"
 
+#include <map>
 #include <set>
 
 #include "folder.h"
@@ -45,7 +46,9 @@ TEST(Splash, EachWindowShowsItsOwnLayers) {
         EXPECT_TRUE(w.layer0.count(a)) << f << ": " << a;
         EXPECT_TRUE(w.layer1.count(b)) << f << ": " << b;
         // Odd frames never switch layer 1 to the other static.
-        if (f % 2 != 0 && (f < 125 || f > 234 || (f > 174 && f < 180))) EXPECT_EQ(b, 11) << f;
+        if (f % 2 != 0 && (f < 125 || f > 234 || (f > 174 && f < 180))) {
+          EXPECT_EQ(b, 11) << f;
+        }
       }
     }
   }
@@ -107,4 +110,48 @@ TEST_F(SplashRun, PlaysAllItsFramesAtTheirPace) {
   EXPECT_EQ(plat::PresentedFrames() - frames, 301u);
   EXPECT_EQ(plat::Tick() - start, 241u * 51 + 60u * 25);
   EXPECT_EQ(SoundLoaded[SoundHiss], 0);  // everything is stopped and released at the end
+}
+
+namespace {
+
+class SplashSoundTimeline : public ProgramFolder {
+ protected:
+  void SetUp() override {
+    ProgramFolder::SetUp();
+    for (int v = 2; v <= 8; ++v) Write("sfx/zomv" + std::to_string(v) + ".Wav", TinyWave());
+    // The clock stands still, so a sound started at a frame is still playing when looked at.
+    plat::UseTestClock(true, 1000);
+    ScreenMode = ScreenModeGame;
+    SoundOn = -1;
+  }
+  void TearDown() override {
+    StopAllSounds();
+    plat::UseTestClock(false);
+    ProgramFolder::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(SplashSoundTimeline, NewsHissAndZombieVoicesStartOnTheirFrames) {
+  // What starts at each frame: the sound id and whether it loops.
+  std::map<int, std::pair<int, bool>> expected = {{126, {63, false}}, {130, {SoundHiss, true}},
+                                                  {181, {64, false}}};
+  for (int f = 240; f <= 279; f += 5) expected[f] = {6 + (f / 5) % 8, false};
+  for (int16_t f = 0; f <= 300; ++f) {
+    StopAllSounds();
+    SplashSounds(f);
+    std::vector<std::pair<int, bool>> started;
+    for (int id = 0; id < kSoundSlots; ++id) {
+      int status = plat::SoundStatus(SoundBuffer[id]);
+      if (status != plat::kStatusStopped) started.push_back({id, (status & plat::kStatusLooping) != 0});
+    }
+    auto want = expected.find(f);
+    if (want == expected.end()) {
+      EXPECT_TRUE(started.empty()) << f << ": sound " << started[0].first;
+    } else {
+      ASSERT_EQ(started.size(), 1u) << f;
+      EXPECT_EQ(started[0], want->second) << f;
+    }
+  }
 }
