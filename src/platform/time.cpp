@@ -82,18 +82,18 @@ void WaitPast(uint32_t base, uint32_t span) {
     if (static_cast<uint32_t>(now - base) <= span) g_test_now.store(base + span + 1);
     return;
   }
-  for (;;) {
-    uint32_t passed = RealTick() - base;
-    if (passed > span) return;
-    uint32_t left = span - passed;  // ms until the tick after the target is reached, minus one
-    if (left >= 2) {
-      // Sleep to within about a millisecond of the target; the scheduler may oversleep a bit,
-      // which the loop tolerates (we only need "past", never "exactly").
-      std::this_thread::sleep_for(std::chrono::milliseconds(left - 1));
-    } else {
-      std::this_thread::yield();
-    }
-  }
+  // The moment the tick first reads past the target: the start of millisecond base + span + 1.
+  auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - Start()).count();
+  uint32_t passed = static_cast<uint32_t>(static_cast<uint64_t>(sinceStart)) - base;
+  if (passed > span) return;
+  const Clock::time_point target =
+      Start() + std::chrono::milliseconds(sinceStart + static_cast<int64_t>(span - passed) + 1);
+  // Sleep to a little before it (the scheduler may oversleep by a fraction of a millisecond),
+  // then give the processor away until it comes: a waiting frame costs next to nothing.
+  const auto early = target - std::chrono::microseconds(300);
+  if (Clock::now() < early) std::this_thread::sleep_until(early);
+  while (Clock::now() < target) std::this_thread::yield();
+  while (static_cast<uint32_t>(RealTick() - base) <= span) std::this_thread::yield();
 }
 
 void SleepMs(uint32_t ms) {

@@ -137,7 +137,10 @@ bool Have(const char* tool) { return std::system((std::string("command -v ") + t
 // game's key codes with their typed characters.
 TEST_F(TestCard, RealDisplayDeliversKeysAndFrameCoordinates) {
   if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
-  std::ofstream(dir + "/drive.sh") << "SDL_AUDIODRIVER=dummy '" DM_DIST_DIR "/dredmoor-testcard' > events.txt &\n"
+  std::ofstream(dir + "/drive.sh") << // The X and D-Bus client libraries keep allocations until exit, which a leak-checking
+                                      // sanitizer build would report as the card's own.
+                                      "export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}\n"
+                                      "SDL_AUDIODRIVER=dummy '" DM_DIST_DIR "/dredmoor-testcard' > events.txt &\n"
                                       "pid=$!\n"
                                       "timeout 20 xdotool search --sync --onlyvisible --name 'Dredmoor test card' >/dev/null\n"
                                       // Generous pauses: on a loaded machine the window takes a
