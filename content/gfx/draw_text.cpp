@@ -68,7 +68,9 @@ void DrawTextSheet(Canvas& cv) {
     // A ">" shares the glyph of "<", whose advance is the wide one.
     if (order[g] == U'>') adv = 13;
     Glyph(cv, cx, cy, order[g], prop, std::max(1, adv - 1), adv);
-    Glyph(cv, cx, cy + 128, order[g], mono, 10, 10);
+    // The terminal writes the shared glyph almost only as "<" (the date line, the adventures'
+    // choices), the game's chat only as ">": each half shows the one its look needs.
+    Glyph(cv, cx, cy + 128, order[g] == U'>' ? U'<' : order[g], mono, 10, 10);
   }
 }
 
@@ -85,7 +87,7 @@ void DrawTextSample(Canvas& dst, int x, int y, const std::string& text, const st
     char32_t cp = static_cast<unsigned char>(ch);
     if (cp == U'[') cp = U'(';
     if (cp == U']') cp = U')';
-    if (cp == U'<') cp = U'>';
+    if (cp == U'<') cp = U'>';  // the shared glyph's cell
     if (ch == ' ') {
       x += terminal ? 10 : 8;
       continue;
