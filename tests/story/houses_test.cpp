@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 
@@ -128,4 +129,53 @@ TEST(Houses, AMapWithoutAFreeBuildingDoesNotHang) {
   GenerateHouseLeader(4);
   EXPECT_EQ(HouseBuilding[4], 0);
   EXPECT_EQ(HouseControl[4], 0);
+}
+
+// Fixed seeds against the leaders they must give: any slip in the order or number of draws
+// changes a look, the name, the building or the count of draws.
+TEST(Houses, SeededLeadersAreExact) {
+  struct Leader {
+    uint64_t seed;
+    int16_t house, legs, torso, head;
+    std::array<int16_t, 4> acc;
+    const char* name;
+    int16_t building;
+    uint64_t draws;
+  };
+  const Leader table[] = {
+      {1, 1, 3, 4, 3, {2, 6, 12, 23}, "Dave", 83, 21},      // slots 2 and 3 carried over
+      {2, 2, 3, 15, 0, {19, 0, 0, 0}, "Fiona", 21, 22},     // female body
+      {3, 3, 3, 4, 0, {2, 6, 33, 23}, "Irwin", 79, 19},     // surname; house 3 gets 33
+      {4, 4, 8, 8, 0, {1, 6, 12, 23}, "Owens", 93, 18},
+      {7, 7, 3, 1, 0, {4, 6, 9, 23}, "Frank", 74, 20},
+      {14, 14, 0, 4, 0, {2, 5, 8, 23}, "Eddie", 77, 23},
+      {27, 27, 3, 12, 3, {3, 6, 33, 21}, "Dawson", 23, 19},
+      {32, 0, 6, 6, 3, {3, 5, 33, 22}, "Reyes", 51, 20},
+      {69, 5, 0, 15, 4, {18, 6, 0, 0}, "Dana", 74, 23},     // legs 8 undone by the female body
+      {129, 1, 0, 15, 0, {30, 0, 0, 0}, "Dana", 111, 23},   // 30 goes into slot 0
+      {169, 9, 3, 16, 3, {30, 0, 33, 0}, "Molly", 49, 27},
+      {58, 26, 3, 17, 0, {36, 0, 0, 0}, "Julia", 97, 26},
+  };
+  for (const Leader& l : table) {
+    SCOPED_TRACE(l.seed);
+    // One building per 20-cell block, numbered unevenly in x and y; building 3 is an exit and
+    // every other house sits in a building of its own.
+    CellBuilding.Fill(0);
+    for (int x = 25; x < 225; ++x)
+      for (int y = 25; y < 225; ++y) CellBuilding(x, y) = static_cast<int16_t>(2 + x / 20 + 10 * (y / 20));
+    for (int16_t& e : ExitBuildings) e = -1;
+    ExitBuildings[0] = 3;
+    for (size_t h = 0; h < kHouses; ++h) HouseBuilding[h] = static_cast<int16_t>(10 + 2 * h);
+    const size_t h = static_cast<size_t>(l.house);
+    LeaderAccessory[h] = {1, 44, 12, 23};
+    plat::SeedRnd(l.seed);
+    GenerateHouseLeader(l.house);
+    EXPECT_EQ(LeaderLegsLook[h], l.legs);
+    EXPECT_EQ(LeaderTorsoLook[h], l.torso);
+    EXPECT_EQ(LeaderHeadLook[h], l.head);
+    EXPECT_EQ(LeaderAccessory[h], l.acc);
+    EXPECT_EQ(HouseName[h], l.name);
+    EXPECT_EQ(HouseBuilding[h], l.building);
+    EXPECT_EQ(plat::RndDraws(), l.draws);
+  }
 }
