@@ -800,3 +800,67 @@ TEST_F(SavesTest, SewersAndCompoundKeepTheirDoorsThroughTheirMapFiles) {
     EXPECT_EQ(wrong, 0) << "of " << last;
   }
 }
+
+// Round trips cannot see two items swapped in both the writer and the reader: the items of
+// each kind of line are checked in their places.
+TEST_F(SavesTest, EveryLineHoldsItsItemsInTheirPlaces) {
+  EmptyMap();
+  SomeHouses(0);
+  const size_t h = 1;
+  HouseBuilding[h] = 7, HouseFaction[h] = -1, HousePriceHardware[h] = 11, HousePriceElectronics[h] = 12;
+  HousePriceChemicals[h] = 13, HousePriceFood[h] = 14, HouseStrength[h] = 15, HouseReserveA[h] = 16;
+  HouseReserveB[h] = 17, LeaderHeadLook[h] = 4, LeaderAccessory[h] = {18, 29, 8, 22};
+  LeaderLegsLook[h] = 6, LeaderTorsoLook[h] = 27, HouseName[h] = "Nolan";
+  // Cell (1, 2) with every field its own value; building area 7 with its own tints and kind.
+  PutBuilding(7, 1, 2, 3, 4);
+  CellBuilding(1, 2) = 7;
+  Ground(1, 2, 0) = 21, Ground(1, 2, 1) = 22, CellObject(1, 2, 0) = 23, CellObject(1, 2, 1) = 24;
+  WallY(1, 2, 0) = 5, WallY(1, 2, 1) = 6, WallX(1, 2, 0) = 7, WallX(1, 2, 1) = 8;
+  Roof(1, 2) = 2, WallHeightX(1, 2) = 31, WallHeightY(1, 2) = 32, Entrance(1, 2) = 5;
+  RoofHeight(1, 2) = 33, EdgeBuildingY(1, 2) = 7, EdgeBuildingX(1, 2) = 0;
+  BuildingTintR[AreaId(7)] = 0.25f, BuildingTintG[AreaId(7)] = 0.5f, BuildingTintB[AreaId(7)] = 1.0f;
+  BuildingKind.ResizeTo(7);
+  BuildingKind[BuildingNumber(7)] = 3;
+  RebelHqX = 60, RebelHqY = 70, SwatHqX = 190, SwatHqY = 180;
+  ZombieSourceX[2] = 41, ZombieSourceY[2] = 42, InfectionSourceX[2] = 43, InfectionSourceY[2] = 44;
+  ExitBuildings[2] = 9;
+  ASSERT_TRUE(SaveSectorMap(0));
+  const auto map = Lines(Read("MAP30.DMD"));
+  ASSERT_EQ(map.size(), kFirstBuildingLine + 513);
+  EXPECT_EQ(map[2], "7,-1,11,13,12,14,15,17,16");  // Chemicals before Electronics; B before A
+  EXPECT_EQ(map[3], "4,18,29,8,22,6,27,\"Nolan\"");
+  EXPECT_EQ(map[64], "60,70,190,180");
+  EXPECT_EQ(map[67], "41,42,43,44,9");
+  EXPECT_EQ(map[CellLine(1, 2)], "7,21,22,23,24,5,6,7,8");
+  EXPECT_EQ(map[CellLine(1, 2) + 1], "2,31,32,5,33,7,0");
+  EXPECT_EQ(map[CellLine(2, 1)].substr(0, 2), "0,");  // y is the inner loop
+  EXPECT_EQ(map[kFirstBuildingLine + 7], "0.25,0.5,1,3,1,2,3,4");
+
+  // The party file: one member line of 14 items and one of the four affinities.
+  PartyPresent = {-1, 0, 0, -1};
+  PartyLegsLook[0] = 3, PartyTorsoLook[0] = 16, PartyHeadLook[0] = 4, PartyAccessory[0] = {19, 25, 0, 21};
+  PartyWeapon[0] = 9, PartyAmmo[0] = 1500, PartyFirstName[0] = "Irene", PartyJob[0] = "waitress";
+  PartyHomeTown[0] = "Troy", PartyCourage[0] = 42, PartyReaction[0] = 17, PartyChatInterval[0] = 812;
+  PartyAffinity[0] = {0, 4, -2, 9};
+  JobActive = -1, JobIsEscort = 1;
+  BombedBuildings.fill(-1);
+  BombedBuildings[1] = 7;
+  Inventory.fill(-1);
+  Inventory[0] = ItemStimulyte, Inventory[63] = ItemBroodwich;
+  ASSERT_TRUE(SaveParty());
+  const auto party = Lines(Read("PARTY3.ONN"));
+  ASSERT_EQ(party.size(), 8u);
+  EXPECT_EQ(party[0], "#TRUE#,3,16,4,19,25,0,21,9,1500,\"Irene#waitress#Troy\",42,17,812");
+  EXPECT_EQ(party[1], "0,4,-2,9");
+  EXPECT_EQ(party[6].substr(0, 8), "#FALSE#,");  // the running escort
+
+  // The additions file the party save wrote: houses, bombed buildings, inventory.
+  const auto add = Lines(Read("ADD3.DMD"));
+  ASSERT_EQ(add.size(), 64u + 32 + 64);
+  EXPECT_EQ(add[2], map[2]);
+  EXPECT_EQ(add[3], map[3]);
+  EXPECT_EQ(add[64], "-1");
+  EXPECT_EQ(add[65], "7");
+  EXPECT_EQ(add[96], "34");
+  EXPECT_EQ(add[159], "40");
+}
