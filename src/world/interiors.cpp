@@ -1,3 +1,7 @@
+// A rule that joins a draw with a test of the cell ("a 30 turns into 32 with a draw below 0.5")
+// takes its draw on every cell its loop visits, whatever the cell holds: the test never cuts
+// the draw short. Only a loop's range or a guarding block (the map style, the tall flag, a
+// row phase) keeps a draw from being taken. Hence the `bool r = R() < p; if (r && ...)` form.
 #include "world/interiors.h"
 
 #include <algorithm>
