@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -863,4 +864,57 @@ TEST_F(SavesTest, EveryLineHoldsItsItemsInTheirPlaces) {
   EXPECT_EQ(add[65], "7");
   EXPECT_EQ(add[96], "34");
   EXPECT_EQ(add[159], "40");
+}
+
+// Rubble next to other buildings: their walls along the razed building come back as walls of
+// code 0, and the rubble objects fall by one draw per inner cell, x outer and y inner.
+TEST_F(SavesTest, RubbleKeepsTheNeighboursWallsAndDrawsItsObjectsInCellOrder) {
+  EmptyMap();
+  PutBuilding(5, 10, 10, 12, 12);  // razed; the street lies beyond its far corner
+  PutBuilding(6, 7, 8, 9, 14);     // west neighbour
+  PutBuilding(9, 10, 7, 12, 9);    // north neighbour
+  for (int x = 7; x <= 12; ++x)
+    for (int y = 7; y <= 14; ++y) WallY(x, y, 0) = WallX(x, y, 0) = 4, EdgeBuildingX(x, y) = EdgeBuildingY(x, y) = 3;
+  SomeHouses(0);
+  BombedBuildings.fill(-1);
+  BombedBuildings[6] = 5;
+  ASSERT_TRUE(SaveAdd());
+
+  plat::SeedRnd(77);
+  std::vector<bool> debris;
+  for (int k = 0; k < 9; ++k) debris.push_back(plat::Rnd() < 0.3);
+  ASSERT_NE(std::count(debris.begin(), debris.end(), true), 0);
+  ASSERT_NE(std::count(debris.begin(), debris.end(), false), 0);
+  plat::SeedRnd(77);
+  ASSERT_TRUE(LoadAdditions());
+  EXPECT_EQ(plat::RndDraws(), 9u);
+  for (int x = 10; x <= 12; ++x)
+    for (int y = 10; y <= 12; ++y) {
+      SCOPED_TRACE(x * 100 + y);
+      EXPECT_EQ(CellBuilding(x, y), 0);
+      EXPECT_EQ(Roof(x, y), -1);
+      EXPECT_EQ(Ground(x, y, 0), 61);
+      EXPECT_EQ(CellObject(x, y, 0), debris[static_cast<size_t>((x - 10) * 3 + (y - 10))] ? 70 : -1);
+      EXPECT_EQ(CellObject(x, y, 1), -1);
+      EXPECT_EQ(WallX(x, y, 0), -1);
+      EXPECT_EQ(WallY(x, y, 1), -1);
+      EXPECT_EQ(EdgeBuildingX(x, y), 0);
+    }
+  for (int y = 10; y <= 12; ++y) {
+    EXPECT_EQ(WallX(9, y, 0), 0) << y;  // the west neighbour's east wall
+    EXPECT_EQ(WallX(9, y, 1), 0) << y;
+    EXPECT_EQ(WallY(9, y, 0), -1) << y;
+  }
+  for (int x = 10; x <= 12; ++x) {
+    EXPECT_EQ(WallY(x, 9, 0), 0) << x;  // the north neighbour's south wall
+    EXPECT_EQ(WallX(x, 9, 0), -1) << x;
+    EXPECT_EQ(EdgeBuildingY(x, 9), 0) << x;
+  }
+  // The corner cell of the frame is cleared but gets no wall; cells beyond the frame keep theirs.
+  EXPECT_EQ(WallX(9, 9, 0), -1);
+  EXPECT_EQ(WallY(9, 9, 0), -1);
+  EXPECT_EQ(WallX(8, 11, 0), 4);
+  EXPECT_EQ(WallY(11, 8, 0), 4);
+  EXPECT_EQ(WallY(9, 13, 0), 4);
+  EXPECT_EQ(EdgeBuildingX(9, 13), 3);
 }
