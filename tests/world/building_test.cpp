@@ -280,3 +280,84 @@ TEST(LayoutDraws, SameSizeSameDrawsWhereverItStandsAndWhateverItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 10 by 10 church in both orientations: chancel, altar (42.5 rounds to 42), pews on the
+// even rows (columns) past the chancel, and the two aisles cut through them.
+TEST(ChurchLayout, ChancelAltarPewsAndAisles) {
+  struct Expect {
+    int x, y;
+    int16_t object;
+  };
+  struct Case {
+    int16_t tall;
+    int altarX, altarY;
+    int16_t altar;
+    bool (*inChancel)(int x, int y);
+    std::vector<Expect> objects;
+  };
+  const Case cases[] = {
+      {-1, 45, 42, 69, [](int, int y) { return y <= 42; },
+       {{41, 44, 66}, {49, 48, 66}, {41, 50, 66}, {45, 44, -1}, {46, 48, -1}, {41, 46, -1}, {41, 43, -1}}},
+      {0, 42, 45, 68, [](int x, int) { return x <= 42; },
+       {{44, 41, 64}, {48, 49, 64}, {50, 41, 64}, {44, 45, -1}, {48, 46, -1}, {46, 41, -1}, {45, 41, -1}}},
+  };
+  for (const Case& c : cases) {
+    MapStyle = MapStyleX;
+    ClearMap();
+    UseSeed(2);
+    const InteriorBox box{40, 40, 50, 50, c.tall, false};
+    for (int x = box.L; x <= box.R; ++x)
+      for (int y = box.T; y <= box.B; ++y) Ground(x, y, 1) = 56;
+    LayOutChurch(box);
+    EXPECT_EQ(CellObject(c.altarX, c.altarY, 1), c.altar) << "tall " << c.tall;
+    for (int x = box.L; x <= box.R; ++x)
+      for (int y = box.T; y <= box.B; ++y) {
+        const int16_t f = Ground(x, y, 1);
+        if (c.inChancel(x, y)) EXPECT_TRUE(f == 54 || f == 55) << "tall " << c.tall << " chancel " << x << "," << y;
+      }
+    for (const Expect& e : c.objects)
+      EXPECT_EQ(CellObject(e.x, e.y, 1), e.object) << "tall " << c.tall << " at " << e.x << "," << e.y;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A 10 by 10 clinic: beds only on the side of the partition at offset 4, which has two gaps
+// one cell in from either end.
+TEST(ClinicLayout, BedsBesideAPartitionWithTwoGaps) {
+  auto partition = [](int16_t w) { return w == 11 || (w >= 13 && w <= 15); };
+  for (int16_t tall : {int16_t(-1), int16_t(0)}) {
+    int beds = 0;
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+      MapStyle = MapStyleX;
+      ClearMap();
+      UseSeed(seed);
+      const InteriorBox box{40, 40, 49, 49, tall, false};
+      for (int x = box.L; x <= box.R; ++x)
+        for (int y = box.T; y <= box.B; ++y) Ground(x, y, 1) = 28;
+      LayOutClinic(box);
+      for (int i = 40; i <= 49; ++i) {
+        const int16_t w = tall == -1 ? WallX(44, i, 1) : WallY(i, 44, 1);
+        if (i == 41 || i == 48)
+          EXPECT_EQ(w, -1) << "tall " << tall << " gap " << i;
+        else
+          EXPECT_TRUE(partition(w)) << "tall " << tall << " partition at " << i << " = " << w;
+      }
+      for (int x = 40; x <= 49; ++x)
+        for (int y = 40; y <= 49; ++y) {
+          const int16_t o = CellObject(x, y, 1);
+          const bool bed = tall == -1 ? (o == 37 || o == 42) : (o == 40 || o == 44);
+          if (!bed) continue;
+          ++beds;
+          EXPECT_LE(tall == -1 ? x : y, 44) << "bed beyond the partition at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(beds, 0) << "tall " << tall;
+  }
+}
+
+}  // namespace
