@@ -91,11 +91,12 @@ DM_INLINE bool KeyedBilinear(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t 
   uint32_t w10 = k10 ? 0 : (256 - fx) * fy, w11 = k11 ? 0 : fx * fy;
   const uint32_t ws = w00 + w01 + w10 + w11;
   if (ws == 0) return false;
+  // The weights sum to at most 65536, so a channel's sum stays below 2^24: 32-bit division does.
   uint32_t res = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
-    uint64_t s = static_cast<uint64_t>((c00 >> shift) & 255) * w00 + static_cast<uint64_t>((c01 >> shift) & 255) * w01 +
-                 static_cast<uint64_t>((c10 >> shift) & 255) * w10 + static_cast<uint64_t>((c11 >> shift) & 255) * w11;
-    res |= static_cast<uint32_t>((s + ws / 2) / ws) << shift;
+    const uint32_t s = ((c00 >> shift) & 255) * w00 + ((c01 >> shift) & 255) * w01 + ((c10 >> shift) & 255) * w10 +
+                       ((c11 >> shift) & 255) * w11;
+    res |= ((s + ws / 2) / ws) << shift;
   }
   *out = res;
   return true;

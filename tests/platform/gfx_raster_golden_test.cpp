@@ -1,0 +1,160 @@
+// Golden frames: varied scenes through every kind of draw (upright and free quads, strips, every
+// sampler, blend, shading and texture shape) must keep producing exactly the pixels they did when
+// these checksums were taken. A speed-up of the rasterizer that changes one pixel fails here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/device.h"
+#include "platform/surface.h"
+
+using namespace plat;
+
+namespace {
+
+struct Lcg {
+  uint32_t s;
+  uint32_t Next() { return s = s * 1664525u + 1013904223u; }
+  int Range(int lo, int hi) { return lo + static_cast<int>((Next() >> 8) % static_cast<uint32_t>(hi - lo + 1)); }
+  float Unit() { return (Next() >> 8) / 16777216.0f; }
+  bool Chance(int percent) { return Range(0, 99) < percent; }
+};
+
+std::unique_ptr<Surface> Texture(int w, int h, bool keyed, uint32_t seed) {
+  auto t = CreateSurface(w, h, keyed);
+  Lcg r{seed};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Keyed textures get runs of (near-)black texels, some just above the key.
+      const uint32_t n = r.Next() >> 8;
+      uint32_t c = Rgb(static_cast<int>(n & 255), static_cast<int>((n >> 8) & 255), static_cast<int>((n >> 16) & 255));
+      if (keyed && (x / 3 + y / 2) % 3 == 0) c = (n & 1) ? Rgb(7, 3, 7) : Rgb(8, 0, 0);
+      t->SetPixel(x, y, c);
+    }
+  return t;
+}
+
+uint64_t Fnv(const Surface& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) {
+      uint32_t p = s.GetPixel(x, y);
+      for (int k = 0; k < 4; ++k, p >>= 8) h = (h ^ (p & 255)) * 1099511628211ull;
+    }
+  return h;
+}
+
+enum class Scene { Sprites, Glyphs, FreeQuads, Shaded, Strips, OddTextures, Wild };
+
+// Draws a few hundred random quads of one family with random device states.
+uint64_t Render(Scene kind, uint32_t seed) {
+  Surface target{160, 120};
+  Lcg r{seed};
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) target.SetPixel(x, y, r.Next() & 0xFFFFFFu);
+  std::unique_ptr<Surface> tex[5] = {Texture(256, 256, true, 1), Texture(64, 32, false, 2), Texture(8, 8, true, 3),
+                                     Texture(48, 40, true, 4), Texture(30, 17, false, 5)};
+  Device d{&target};
+  const int blendFactors[] = {BLEND_ONE, BLEND_SRCALPHA, BLEND_INVSRCALPHA, BLEND_ZERO, 3, 4, 9, 10, 7, 8, 11};
+  const uint32_t ops[] = {1, 2, 3, 4};
+  const uint32_t args[] = {TA_DIFFUSE, TA_CURRENT, TA_TEXTURE, TA_TFACTOR};
+  for (int i = 0; i < 400; ++i) {
+    d.ResetStates();
+    // Blend: off, additive, alpha, or anything.
+    const int b = r.Range(0, 3);
+    d.SetRenderState(RS_ALPHABLENDENABLE, b != 0 || r.Chance(20));
+    if (b == 1) {
+      d.SetRenderState(RS_SRCBLEND, BLEND_ONE);
+      d.SetRenderState(RS_DESTBLEND, BLEND_ONE);
+    } else if (b == 2 || (b == 3 && kind != Scene::Wild)) {
+      d.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+      d.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    } else if (b == 3) {
+      d.SetRenderState(RS_SRCBLEND, blendFactors[r.Range(0, 10)]);
+      d.SetRenderState(RS_DESTBLEND, blendFactors[r.Range(0, 10)]);
+    }
+    d.SetRenderState(RS_COLORKEYENABLE, r.Chance(70));
+    d.SetRenderState(RS_TEXTUREFACTOR, r.Next());
+    if (r.Chance(50)) d.SetTextureStageState(0, TSS_ALPHAARG1, r.Chance(50) ? TA_TFACTOR : TA_DIFFUSE);
+    if (kind == Scene::Wild) {
+      d.SetTextureStageState(0, TSS_COLOROP, ops[r.Range(0, 3)]);
+      d.SetTextureStageState(0, TSS_COLORARG1, args[r.Range(0, 3)]);
+      d.SetTextureStageState(0, TSS_COLORARG2, args[r.Range(0, 3)]);
+      d.SetTextureStageState(0, TSS_ALPHAOP, ops[r.Range(0, 3)]);
+      d.SetTextureStageState(0, TSS_ALPHAARG2, args[r.Range(0, 3)]);
+    }
+    d.SetTextureStageState(0, TSS_MAGFILTER, r.Chance(50) ? FILTER_LINEAR : FILTER_POINT);
+    d.SetTextureStageState(0, TSS_MINFILTER, r.Chance(50) ? FILTER_LINEAR : FILTER_POINT);
+    const int ti = kind == Scene::OddTextures ? r.Range(3, 4) : kind == Scene::Wild ? r.Range(0, 4) : r.Range(0, 2);
+    const Surface* t = r.Chance(90) ? tex[ti].get() : nullptr;
+    d.SetTexture(0, t);
+    const float tw = t ? static_cast<float>(t->Width()) : 256.0f, th = t ? static_cast<float>(t->Height()) : 256.0f;
+
+    // Colours: flat, flat with alpha, or per corner.
+    const bool shaded = kind == Scene::Shaded || kind == Scene::Wild ? r.Chance(80) : r.Chance(10);
+    uint32_t col[4];
+    col[0] = r.Chance(30) ? 0xFFFFFFFFu : r.Next();
+    for (int k = 1; k < 4; ++k) col[k] = shaded ? r.Next() : col[0];
+
+    TLVertex v[6];
+    int count = 4;
+    if (kind == Scene::Sprites || kind == Scene::Glyphs || kind == Scene::OddTextures || r.Chance(30)) {
+      // An upright rectangle, 1:1 or scaled, sometimes mirrored, at whole or fractional places.
+      const bool glyph = kind == Scene::Glyphs;
+      float x = static_cast<float>(r.Range(-20, 170)), y = static_cast<float>(r.Range(-20, 130));
+      if (!glyph && r.Chance(30)) {
+        x += r.Unit();
+        y += r.Unit();
+      }
+      const float w = glyph ? 8.0f : static_cast<float>(r.Range(1, 70)), h = glyph ? 8.0f : static_cast<float>(r.Range(1, 70));
+      float u0 = static_cast<float>(r.Range(-40, 300)), v0 = static_cast<float>(r.Range(-40, 300));
+      if (glyph) {
+        u0 = 8.0f * r.Range(0, 31);
+        v0 = 8.0f * r.Range(0, 31);
+      }
+      float u1 = u0 + (glyph || r.Chance(40) ? w : static_cast<float>(r.Range(1, 90))),
+            v1 = v0 + (glyph || r.Chance(40) ? h : static_cast<float>(r.Range(1, 90)));
+      if (!glyph && r.Chance(20)) std::swap(u0, u1);
+      if (!glyph && r.Chance(20)) std::swap(v0, v1);
+      const float xs[4] = {x, x, x + w, x + w}, ys[4] = {y + h, y, y + h, y};
+      const float us[4] = {u0, u0, u1, u1}, vs[4] = {v1, v0, v1, v0};
+      for (int k = 0; k < 4; ++k) v[k] = TLVertex{xs[k], ys[k], 0, 1, col[k], 0, us[k] / tw, vs[k] / th};
+    } else {
+      // Free corners: turned, sheared, self-intersecting, partly off the target, or a longer strip.
+      count = kind == Scene::Strips ? r.Range(3, 6) : 4;
+      const float cx = static_cast<float>(r.Range(-30, 190)), cy = static_cast<float>(r.Range(-30, 150));
+      const float rad = static_cast<float>(r.Range(2, 90));
+      for (int k = 0; k < count; ++k) {
+        float x = cx + (r.Unit() * 2 - 1) * rad, y = cy + (r.Unit() * 2 - 1) * rad;
+        if (r.Chance(50)) {
+          x = static_cast<float>(static_cast<int>(x));
+          y = static_cast<float>(static_cast<int>(y));
+        }
+        v[k] = TLVertex{x, y, 0, 1, col[k % 4], 0, (r.Unit() * 3 - 1), (r.Unit() * 3 - 1)};
+      }
+    }
+    d.DrawPrimitive(PT_TRIANGLESTRIP, kFvfTLVertex, v, count, 0);
+  }
+  return Fnv(target);
+}
+
+TEST(RasterGolden, VariedScenesKeepTheirPixels) {
+  struct Case {
+    Scene kind;
+    uint32_t seed;
+    uint64_t sum;
+  };
+  const Case cases[] = {
+      {Scene::Sprites, 11, 0x32f1ab6be85e9150},     {Scene::Glyphs, 12, 0xd6184d2f7b5c9677},
+      {Scene::FreeQuads, 13, 0x6a0dd92e65a3661b},   {Scene::Shaded, 14, 0x07e76858d1944aa5},
+      {Scene::Strips, 15, 0x55d0c7174ad49bf4},      {Scene::OddTextures, 16, 0x0f0a7725bf701ecd},
+      {Scene::Wild, 17, 0xdefc99560e10fb25},
+  };
+  for (const Case& c : cases) {
+    const uint64_t got = Render(c.kind, c.seed);
+    EXPECT_EQ(got, c.sum) << "scene " << static_cast<int>(c.kind) << " now 0x" << std::hex << got;
+  }
+}
+
+}  // namespace
