@@ -187,14 +187,12 @@ bool WriteAccountFile() {
   for (int16_t p : AppearanceParts) w.Int(p);
   w.Int(AppearanceSkin).Int(AppearanceBody).Int(AppearanceOccupation).EndLine();
   w.Int(ListMissionIndex).EndLine();
-  if (OutdoorX == 0 || OutdoorY == 0) {
-    OutdoorX = PlayerX;
-    OutdoorY = PlayerY;
-  }
-  w.Int(OutdoorX).Int(OutdoorY).EndLine();
-  StartX = ResumeX = PlayerX;
-  StartY = ResumeY = PlayerY;
-  PlayerHealthKept = PlayerHealth;
+  // The surface position and the start, resume and health marks move with the save only
+  // when the file could be written; a refused save leaves them as they were.
+  const bool outdoorUnset = OutdoorX == 0 || OutdoorY == 0;
+  const int16_t outdoorX = outdoorUnset ? PlayerX : OutdoorX;
+  const int16_t outdoorY = outdoorUnset ? PlayerY : OutdoorY;
+  w.Int(outdoorX).Int(outdoorY).EndLine();
   w.Int(PlayerHealth).EndLine();
   w.Int(Clock).Int(Day).EndLine();
   for (int16_t c : HouseControl) w.Int(c).EndLine();
@@ -212,6 +210,11 @@ bool WriteAccountFile() {
     ReportWriteFailure(error);
     return false;
   }
+  OutdoorX = outdoorX;
+  OutdoorY = outdoorY;
+  StartX = ResumeX = PlayerX;
+  StartY = ResumeY = PlayerY;
+  PlayerHealthKept = PlayerHealth;
   return true;
 }
 

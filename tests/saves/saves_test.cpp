@@ -361,9 +361,20 @@ TEST_F(SavesTest, EveryWriterReportsAFailedWriteAndTheGameGoesOn) {
     EXPECT_FALSE(ConsoleLines[1].empty()) << w.name;
   }
   ConsoleLines[0].clear();
+  OutdoorX = 0;
+  PlayerX = 4000, PlayerY = 5000, PlayerHealth = 20;
+  ResumeX = ResumeY = StartX = StartY = 300;
+  PlayerHealthKept = 90;
   SaveAccount();
   EXPECT_EQ(ConsoleLines[0], kWriteFailed);
   EXPECT_EQ(UserName, "Mara");
+  // Nothing was stored, so the marks of the last save still stand.
+  EXPECT_EQ(OutdoorX, 0);
+  EXPECT_EQ(OutdoorY, 8224);
+  EXPECT_EQ(ResumeX, 300);
+  EXPECT_EQ(StartY, 300);
+  EXPECT_EQ(PlayerHealthKept, 90);
+  EXPECT_EQ(PlayerHealth, 20);
 }
 
 // ---- Maps, party and additions -------------------------------------------------------------------
