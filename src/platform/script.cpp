@@ -120,6 +120,14 @@ std::vector<std::string> Words(const std::string& s) {
   return w;
 }
 
+// A '#' starts a comment, also behind a step. A type's text runs to the end of its line, '#'
+// included: it is a character like any other there.
+std::string WithoutComment(const std::string& line) {
+  std::vector<std::string> w = Words(line);
+  if (w.size() >= 3 && w[0] == "at" && w[2] == "type") return line;
+  return line.substr(0, line.find('#'));
+}
+
 // Parses one line (no comment, not blank). Returns "" or what is wrong with it.
 std::string ParseLine(const std::string& line, Step* st) {
   std::vector<std::string> w = Words(line);
@@ -188,8 +196,8 @@ bool LoadScript(const std::string& path, std::string* error) {
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    line = WithoutComment(line);
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
     Step st;
     st.line = number;
     std::string why = ParseLine(line, &st);

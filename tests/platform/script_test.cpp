@@ -49,11 +49,12 @@ struct Script : ::testing::Test {
 TEST_F(Script, EventsArriveAfterTheirFrameInFileOrder) {
   ASSERT_TRUE(Load("# a comment\n"
                    "\n"
-                   "at 3 key 27\r\n"
+                   "at 3 key 27   # Esc\r\n"
                    "at 2 down 17\n"
                    "   at 2 move 100 200   \n"
                    "at 3 up 17\n"
-                   "at 5 click 639 479\n"
+                   "  # indented comment\n"
+                   "at 5 click 639 479#bottom right\n"
                    "at 7 quit\n"));
   EXPECT_TRUE(plat::ScriptActive());
   using V = std::vector<std::string>;
@@ -66,12 +67,18 @@ TEST_F(Script, EventsArriveAfterTheirFrameInFileOrder) {
 }
 
 TEST_F(Script, TypeUsesShiftWhereAUsLayoutNeedsIt) {
-  ASSERT_TRUE(Load("at 1 type Hi !\n"));
+  ASSERT_TRUE(Load("at 1 type Hi !\nat 2 type #1 # \n"));
   using V = std::vector<std::string>;
   EXPECT_EQ(After(1), (V{"down 16 1", "down 72 1", "press H", "up 72", "up 16",
                          "down 73 0", "press i", "up 73",
                          "down 32 0", "press  ", "up 32",
                          "down 16 1", "down 49 1", "press !", "up 49", "up 16"}));
+  // A type's text keeps its '#': no comment there.
+  EXPECT_EQ(After(2), (V{"down 16 1", "down 51 1", "press #", "up 51", "up 16",
+                         "down 49 0", "press 1", "up 49",
+                         "down 32 0", "press  ", "up 32",
+                         "down 16 1", "down 51 1", "press #", "up 51", "up 16",
+                         "down 32 0", "press  ", "up 32"}));
 }
 
 TEST_F(Script, DumpCallsTheRegisteredVerbWithItsArguments) {
