@@ -204,4 +204,25 @@ TEST_F(Recorder, HeadlessWindowOpensAndPresents) {
   EXPECT_FALSE(plat::WindowOpen());
 }
 
+// An expose that arrives while a frame is being drawn (a long operation pumping) shows the last
+// finished frame again, never the half-drawn back buffer, and runs no frame of its own.
+TEST_F(Recorder, ExposeShowsTheLastFinishedFrameAgain) {
+  std::string error;
+  ASSERT_TRUE(plat::OpenWindow("test", &error)) << error;
+  plat::PumpEvents();  // the window system's own events of a new window
+  log.clear();
+  std::vector<uint32_t> shown;
+  plat::detail::SetPresenter([&](const uint32_t* pixels) { shown.push_back(pixels[0]); });
+  plat::ColorFill(plat::BackBuffer(), nullptr, 0x112233);
+  plat::Flip();
+  plat::ColorFill(plat::BackBuffer(), nullptr, 0x445566);
+  uint64_t frames = plat::PresentedFrames();
+  Simple(InputEvent::Expose);
+  plat::PumpEvents();
+  plat::CloseWindow();
+  EXPECT_EQ(shown, (std::vector<uint32_t>{0x112233, 0x112233}));
+  EXPECT_EQ(plat::PresentedFrames(), frames);
+  EXPECT_EQ(log, (std::vector<std::string>{"paint"}));
+}
+
 }  // namespace
