@@ -16,8 +16,10 @@
 #include "net/state.h"
 #include "platform/files.h"
 #include "platform/rt.h"
+#include "platform/sound.h"
 #include "play/state.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "story/items.h"
 #include "story/state.h"
 #include "terminal/accounts.h"
@@ -257,6 +259,24 @@ TEST_F(SavesTest, AccountRoundTripWithBothPreviews) {
     for (int16_t s : SkillsLearned) EXPECT_EQ(s, 0);
     EXPECT_EQ(SavedSkills[6], -1);
     EXPECT_EQ(Cash, 1234567);
+  }
+}
+
+TEST_F(SavesTest, AnAccountWithSoundOffStopsTheSoundsThatAreLoaded) {
+  const int16_t frames[8] = {};
+  for (int16_t soundOn : {int16_t{-1}, int16_t{0}}) {
+    SCOPED_TRACE(soundOn);
+    FreshAccount();
+    SoundOn = soundOn;
+    ASSERT_TRUE(WriteAccountFile());
+    SoundBuffer[3] = plat::CreateSoundFromPcm(frames, 4, 22050);
+    ASSERT_NE(SoundBuffer[3], 0u);
+    SoundLoaded[3] = 1;
+    ASSERT_TRUE(LoadAccount(0));
+    EXPECT_EQ(SoundLoaded[3], soundOn == 0 ? 0 : 1);
+    if (SoundLoaded[3] != 0) plat::SoundRelease(SoundBuffer[3]);
+    SoundBuffer[3] = 0;
+    SoundLoaded[3] = 0;
   }
 }
 
