@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -179,7 +181,9 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
 }  // namespace
 
 TEST(Blit, LoadBmpReadsPixelsAndNamesTheFileOnFailure) {
-  const std::string dir = testing::TempDir();
+  // Names of this run's own: /tmp is shared with other users' and other builds' runs.
+  const std::string dir = testing::TempDir() + "/gfx_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
   const std::vector<uint32_t> px = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
                                     Rgb(1, 2, 3),   Rgb(0, 0, 0),   Rgb(250, 251, 252)};
   const std::string good = dir + "/gfx_good.bmp";
@@ -203,4 +207,5 @@ TEST(Blit, LoadBmpReadsPixelsAndNamesTheFileOnFailure) {
   err.clear();
   EXPECT_FALSE(LoadBmp(bad, false, &err));
   EXPECT_NE(err.find(bad), std::string::npos) << err;
+  std::filesystem::remove_all(dir);
 }

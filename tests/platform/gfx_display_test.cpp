@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -83,7 +85,8 @@ TEST_F(Display, ScreenshotIsThePresentedFrameAsPng) {
   for (int i = 0; i < 256; ++i) ramp.blue[i] = 0;
   SetGammaRamp(ramp);
   Flip();
-  const std::string path = testing::TempDir() + "/gfx_shot.png";
+  // A name of this run's own: /tmp is shared with other users' and other builds' runs.
+  const std::string path = testing::TempDir() + "/gfx_shot_" + std::to_string(::getpid()) + ".png";
   std::string err;
   ASSERT_TRUE(SaveScreenshot(path, &err)) << err;
 
@@ -106,4 +109,5 @@ TEST_F(Display, ScreenshotIsThePresentedFrameAsPng) {
   EXPECT_FALSE(SavePng(testing::TempDir() + "/no/such/dir/x.png", PresentedPixels(), 4, 4, &err));
   EXPECT_NE(err.find("no/such/dir/x.png"), std::string::npos) << err;
   EXPECT_FALSE(SavePng(path, nullptr, 4, 4, &err));
+  std::remove(path.c_str());
 }
