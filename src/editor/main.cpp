@@ -99,7 +99,8 @@ Form::Form() : folder_(OwnFolder()) {
   list_ = new Fl_Hold_Browser(0, kMenuH, kListW, kFormH - kMenuH);
   list_->format_char(0);  // file names are shown as they are, "@" included
   list_->textsize(kFontSize);
-  list_->when(FL_WHEN_CHANGED);
+  // Every pick loads, a click on the row already marked too: after New it brings the file back.
+  list_->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
   list_->callback(OnPick, this);
 
   buffer_ = new Fl_Text_Buffer();
@@ -164,6 +165,9 @@ void Form::Load() {
       return;
     }
     buffer_->text(ToWidgetText(ToBoxText(JoinItems(bytes))).c_str());
+    // A loaded file shows from its start, wherever the text before it was scrolled.
+    text_->insert_position(0);
+    text_->show_insert_position();
   } catch (const std::bad_alloc&) {
     Tell("\"" + DisplayName(name) + "\" is too large to load.");
     return;

@@ -117,6 +117,24 @@ xdotool key --clearmodifiers ctrl+s
 sleep 1
 have_copy || fail "Ctrl+S after New overwrote cave2.vkl"
 
+# A pick loads the file even on the row already marked, and shows it from its start: the list is
+# now cave.vkl, cave2.vkl, ...; load cave2.vkl, type at its end, click its row again, then Tab
+# into the text and type a letter, which lands before the first tag; Ctrl+S saves it.
+xdotool mousemove --window "$wid" 30 48 click 1
+sleep 0.5
+xdotool mousemove --window "$wid" 200 150 click 1
+xdotool key --clearmodifiers ctrl+End
+xdotool type --delay 20 'junk'
+xdotool mousemove --window "$wid" 30 48 click 1
+sleep 0.5
+shot vkledit_reloaded.png
+xdotool key Tab
+xdotool type --delay 20 'X'
+xdotool key --clearmodifiers ctrl+s
+reloaded=$(printf '"X<start>%s<options><on=hall></options></start><hall>A longhall.<options><die></options></hall>"\r\n' "${story//]/,}" | od -An -c)
+have_reloaded() { [ "$(od -An -c "$work/cave2.vkl")" = "$reloaded" ]; }
+wait_for 10 have_reloaded || { od -c "$work/cave2.vkl" >&2; fail "a click on the marked row did not load it again at its start"; }
+
 # The layout follows a resize.
 xdotool windowsize "$wid" 480 320
 sleep 0.7
