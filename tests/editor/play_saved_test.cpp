@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,7 +124,41 @@ const std::string kTyped =
     "</options>\r\n"
     "</hall>\r\n";
 
+// An adventure as the author types it into the window (UTF-8, a line break as "\n"). The game's
+// own tests play the file that the editor saves for it, cellar.vkl beside this test; the check
+// below keeps that file byte for byte what the editor writes.
+const char kCellarTyped[] =
+    "<Start>\n"
+    "You wake in a cellar] cold and dark.<br>\n"
+    "A door leads up; a tunnel leads on.<options>\n"
+    "<open=HALL>\n"
+    "<leave=tunnel>\n"
+    "</options>\n"
+    "</start>\n"
+    "<hall>\n"
+    "The hall is empty. Somewhere above you a floorboard creaks as if some\n"
+    "one had just stepped away from the top of the stairs.<options>\n"
+    "<die>\n"
+    "</options>\n"
+    "</hall>\n"
+    "<TUNNEL>\n"
+    "The tunnel runs on to a caf\xC3\xA9<BR>where the lights still burn.\n"
+    "</tunnel>\n";
+
 }  // namespace
+
+TEST(PlaySavedFile, TheGamesCopyIsWhatTheEditorSaves) {
+  std::string box, why;
+  ASSERT_TRUE(vkledit::FromWidgetText(kCellarTyped, box, why)) << why;
+  std::string markup = vkledit::FromBoxText(box);
+  ASSERT_EQ(vkledit::CanSave(markup), "");
+  std::ifstream in(std::string(DM_EDITOR_TEST_DIR) + "/cellar.vkl", std::ios::binary);
+  ASSERT_TRUE(in) << "cellar.vkl is missing";
+  std::stringstream file;
+  file << in.rdbuf();
+  EXPECT_EQ(file.str(), vkledit::VklFileBytes(markup))
+      << "cellar.vkl must hold what the editor saves for the typed text";
+}
 
 TEST(PlaySavedFile, PlaysInTheGamesReader) {
   std::string file = vkledit::VklFileBytes(vkledit::FromBoxText(kTyped));
