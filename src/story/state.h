@@ -15,7 +15,7 @@ inline int16_t QuietMode = 0;
 // -1 while the in-house menu is up.
 inline int16_t HouseMenuOpen = 0;
 
-// -1 when the running job is an escort (1) rather than a delivery.
+// The kind of the running job: 1 an escort (the escorted survivor is party member 3), 0 a delivery.
 inline int16_t JobIsEscort = 0;
 
 // ---- Factions ---------------------------------------------------------------------------------
