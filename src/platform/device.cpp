@@ -342,6 +342,43 @@ DM_INLINE bool Fetch16(const DrawCtx& c, uint32_t u, const RowTexels& rows, __m1
   }
 }
 
+// Two linear samples of one texel row side by side (lanes 0-3 the first, 4-7 the second), the
+// same sums as two Bilinear16 calls with the vertical step shared. A pair with a keyed texel
+// goes sample by sample.
+template <Sampler S>
+DM_INLINE __m128i LinearPair(const DrawCtx& c, uint32_t u, uint32_t du, const RowTexels& rows, __m128i wyTop,
+                             __m128i wyBottom, bool* keepA, bool* keepB) {
+  const uint32_t uB = u + du;
+  const uint32_t xA = (u >> 16) & c.umask, xB = (uB >> 16) & c.umask;
+  auto texels = [&](const uint32_t* r, uint32_t x) {
+    if (x != c.umask) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x));
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r[x])), _mm_cvtsi32_si128(static_cast<int>(r[0])));
+  };
+  const __m128i topA = texels(rows.r0, xA), bottomA = texels(rows.r1, xA);
+  const __m128i topB = texels(rows.r0, xB), bottomB = texels(rows.r1, xB);
+  if constexpr (S == Sampler::LinearKey) {
+    const __m128i key = _mm_set1_epi32(0xF8FCF8), z = _mm_setzero_si128();
+    const __m128i kA = _mm_cmpeq_epi32(_mm_and_si128(_mm_unpacklo_epi64(topA, bottomA), key), z);
+    const __m128i kB = _mm_cmpeq_epi32(_mm_and_si128(_mm_unpacklo_epi64(topB, bottomB), key), z);
+    if (_mm_movemask_epi8(_mm_or_si128(kA, kB))) {
+      __m128i ta = _mm_setzero_si128(), tb = _mm_setzero_si128();
+      *keepA = Fetch16<S>(c, u, rows, &ta);
+      *keepB = Fetch16<S>(c, uB, rows, &tb);
+      return _mm_unpacklo_epi64(ta, tb);
+    }
+  }
+  const __m128i z = _mm_setzero_si128();
+  const __m128i wxA = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[(u >> 8) & 255]));
+  const __m128i wxB = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[(uB >> 8) & 255]));
+  const __m128i tA = _mm_mullo_epi16(_mm_unpacklo_epi8(topA, z), wxA);
+  const __m128i tB = _mm_mullo_epi16(_mm_unpacklo_epi8(topB, z), wxB);
+  const __m128i bA = _mm_mullo_epi16(_mm_unpacklo_epi8(bottomA, z), wxA);
+  const __m128i bB = _mm_mullo_epi16(_mm_unpacklo_epi8(bottomB, z), wxB);
+  const __m128i top = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(tA, tB), _mm_unpackhi_epi64(tA, tB)), 8);
+  const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(bA, bB), _mm_unpackhi_epi64(bA, bB)), 8);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wyTop), _mm_mullo_epi16(bottom, wyBottom)), 8);
+}
+
 template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool ConstV>
 DM_INLINE void SimdRow(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t u, uint32_t v) {
   const uint32_t du = static_cast<uint32_t>(s.du), dv = static_cast<uint32_t>(s.dv);
@@ -359,21 +396,102 @@ DM_INLINE void SimdRow(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint
   const __m128i constColour2 = _mm_unpacklo_epi64(constColour, constColour);
   const __m128i constAlpha2 = constAlpha;
   const __m128i noAlpha = _mm_set1_epi32(0x00FFFFFF);
-  for (; i + 1 < n; i += 2) {
-    __m128i ta = _mm_setzero_si128(), tb = _mm_setzero_si128();
-    if constexpr (S != Sampler::None && !ConstV) rows = RowsAt(c, v);
-    const bool keepA = Fetch16<S>(c, u, rows, &ta);
-    if constexpr (S != Sampler::None) {
-      u += du;
-      if constexpr (!ConstV) {
-        v += dv;
-        rows = RowsAt(c, v);
+  if constexpr ((S == Sampler::Point || S == Sampler::PointKey) && ConstV) {
+    // Point samples along one texel row: four pixels at a time, keyed ones written back as
+    // they were. A 1:1 run that does not wrap reads its texels in one load.
+    const bool straight = du == 0x10000u && ((u >> 16) & c.umask) + static_cast<uint32_t>(n) - 1 <= c.umask;
+    const uint32_t* run = rows.r0 + ((u >> 16) & c.umask);
+    const __m128i z = _mm_setzero_si128();
+    for (; i + 3 < n; i += 4) {
+      __m128i tex;
+      if (straight) {
+        tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i));
+        u += 4 * du;
+      } else {
+        const uint32_t t0 = rows.r0[(u >> 16) & c.umask];
+        u += du;
+        const uint32_t t1 = rows.r0[(u >> 16) & c.umask];
+        u += du;
+        const uint32_t t2 = rows.r0[(u >> 16) & c.umask];
+        u += du;
+        const uint32_t t3 = rows.r0[(u >> 16) & c.umask];
+        u += du;
+        tex = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
       }
+      __m128i colourLo = constColour2, colourHi = constColour2;
+      if constexpr (H == Shade::Gouraud || AlphaInterp) {
+        const __m128i c0 = _mm_srli_epi32(acc, 16);
+        acc = _mm_add_epi32(acc, step);
+        const __m128i c1 = _mm_srli_epi32(acc, 16);
+        acc = _mm_add_epi32(acc, step);
+        const __m128i c2 = _mm_srli_epi32(acc, 16);
+        acc = _mm_add_epi32(acc, step);
+        const __m128i c3 = _mm_srli_epi32(acc, 16);
+        acc = _mm_add_epi32(acc, step);
+        colourLo = _mm_packs_epi32(c0, c1);
+        colourHi = _mm_packs_epi32(c2, c3);
+      }
+      __m128i keyed = z;
+      if constexpr (S == Sampler::PointKey) {
+        keyed = _mm_cmpeq_epi32(_mm_and_si128(tex, _mm_set1_epi32(0xF8FCF8)), z);
+        if (_mm_movemask_epi8(keyed) == 0xFFFF) continue;
+      }
+      __m128i lo = _mm_unpacklo_epi8(tex, z), hi = _mm_unpackhi_epi8(tex, z);
+      if constexpr (H != Shade::White) {
+        lo = Mul255x(lo, colourLo);
+        hi = Mul255x(hi, colourHi);
+      }
+      uint32_t* d = dst + i;
+      const __m128i d4 = B == Blend::Opaque && S != Sampler::PointKey
+                             ? z
+                             : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      __m128i out;
+      if constexpr (B == Blend::Opaque) {
+        out = _mm_packus_epi16(lo, hi);
+      } else if constexpr (B == Blend::Add) {
+        out = _mm_adds_epu8(d4, _mm_packus_epi16(lo, hi));
+      } else {
+        auto mix = [&](__m128i t, __m128i dd, __m128i a) {
+          __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(dd, _mm_sub_epi16(k255, a)));
+          x = _mm_add_epi16(x, _mm_set1_epi16(128));
+          return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i aLo = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourLo, 0xFF), 0xFF) : constAlpha2;
+        const __m128i aHi = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourHi, 0xFF), 0xFF) : constAlpha2;
+        out = _mm_packus_epi16(mix(lo, _mm_unpacklo_epi8(d4, z), aLo), mix(hi, _mm_unpackhi_epi8(d4, z), aHi));
+      }
+      out = _mm_and_si128(out, noAlpha);
+      if constexpr (S == Sampler::PointKey) out = _mm_or_si128(_mm_andnot_si128(keyed, out), _mm_and_si128(keyed, d4));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
     }
-    const bool keepB = Fetch16<S>(c, u, rows, &tb);
-    if constexpr (S != Sampler::None) {
-      u += du;
-      if constexpr (!ConstV) v += dv;
+  }
+  constexpr bool kLinearPair = (S == Sampler::Linear || S == Sampler::LinearKey) && ConstV;
+  __m128i wyTop = _mm_setzero_si128(), wyBottom = _mm_setzero_si128();
+  if constexpr (kLinearPair) {
+    wyTop = _mm_set1_epi16(static_cast<short>(256 - rows.fy));
+    wyBottom = _mm_set1_epi16(static_cast<short>(rows.fy));
+  }
+  for (; i + 1 < n; i += 2) {
+    __m128i ta = _mm_setzero_si128(), tb = _mm_setzero_si128(), t;
+    bool keepA = true, keepB = true;
+    if constexpr (kLinearPair) {
+      t = LinearPair<S>(c, u, du, rows, wyTop, wyBottom, &keepA, &keepB);
+      u += 2 * du;
+    } else {
+      if constexpr (S != Sampler::None && !ConstV) rows = RowsAt(c, v);
+      keepA = Fetch16<S>(c, u, rows, &ta);
+      if constexpr (S != Sampler::None) {
+        u += du;
+        if constexpr (!ConstV) {
+          v += dv;
+          rows = RowsAt(c, v);
+        }
+      }
+      keepB = Fetch16<S>(c, u, rows, &tb);
+      if constexpr (S != Sampler::None) {
+        u += du;
+        if constexpr (!ConstV) v += dv;
+      }
     }
     __m128i colour = constColour2;
     if constexpr (H == Shade::Gouraud || AlphaInterp) {
@@ -384,7 +502,7 @@ DM_INLINE void SimdRow(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint
       colour = _mm_packs_epi32(ca, cb);
     }
     if (!(keepA | keepB)) continue;
-    __m128i t = _mm_unpacklo_epi64(ta, tb);
+    if constexpr (!kLinearPair) t = _mm_unpacklo_epi64(ta, tb);
     if constexpr (H != Shade::White) t = Mul255x(t, colour);
     __m128i out;
     if constexpr (B == Blend::Opaque) {
