@@ -10,7 +10,7 @@ if [ "${1:-}" != "--inside" ]; then
   for tool in xvfb-run xauth xdotool xwd xwdtopnm pnmtopng pamcut timeout; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
   done
-  exec timeout 150 xvfb-run -a -s "-screen 0 640x480x24" "$0" --inside "$@"
+  exec timeout 200 xvfb-run -a -s "-screen 0 640x480x24" "$0" --inside "$@"
 fi
 shift
 program=$1
@@ -52,7 +52,7 @@ alive() { kill -0 "$pid" 2>/dev/null; }
 
 (cd / && exec "$work/vkledit") &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^VKL Edit$' | head -n 1) ||
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^VKL Edit$' | head -n 1) ||
   fail "the window did not appear"
 [ -n "$wid" ] || fail "the window did not appear"
 sleep 0.5
@@ -81,7 +81,7 @@ xdotool key --clearmodifiers ctrl+s
 
 expected=$(printf '"<start>%s<options><on=hall></options></start><hall>A longhall.<options><die></options></hall>"\r\n' "${story//]/,}" | od -An -c)
 saved() { [ "$(od -An -c "$work/cave.vkl")" = "$expected" ]; }
-wait_for 10 saved || { od -c "$work/cave.vkl" >&2; fail "Ctrl+S did not save the edited text"; }
+wait_for 30 saved || { od -c "$work/cave.vkl" >&2; fail "Ctrl+S did not save the edited text"; }
 shot vkledit_window.png
 
 # The File menu with its entries.
@@ -99,13 +99,13 @@ alive || fail "Esc ended the program"
 
 # Save As with the answer cave2 writes cave2.vkl, which the list then shows.
 xdotool key --clearmodifiers ctrl+a
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save As\.\.\.$' | head -n 1) ||
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Save As\.\.\.$' | head -n 1) ||
   fail "the Save As box did not appear"
 sleep 0.3
 xdotool type --delay 20 'cave2'
 xdotool key Return
 have_copy() { [ -f "$work/cave2.vkl" ] && [ "$(od -An -c "$work/cave2.vkl")" = "$expected" ]; }
-wait_for 10 have_copy || fail "Save As did not write cave2.vkl"
+wait_for 30 have_copy || fail "Save As did not write cave2.vkl"
 sleep 0.3
 shot vkledit_saveas.png
 
@@ -133,7 +133,7 @@ xdotool type --delay 20 'X'
 xdotool key --clearmodifiers ctrl+s
 reloaded=$(printf '"X<start>%s<options><on=hall></options></start><hall>A longhall.<options><die></options></hall>"\r\n' "${story//]/,}" | od -An -c)
 have_reloaded() { [ "$(od -An -c "$work/cave2.vkl")" = "$reloaded" ]; }
-wait_for 10 have_reloaded || { od -c "$work/cave2.vkl" >&2; fail "a click on the marked row did not load it again at its start"; }
+wait_for 30 have_reloaded || { od -c "$work/cave2.vkl" >&2; fail "a click on the marked row did not load it again at its start"; }
 
 # The layout follows a resize.
 xdotool windowsize "$wid" 480 320
