@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/rt.h"
 
 using namespace plat;
@@ -38,4 +41,27 @@ TEST(Random, SeededSequenceRepeatsAndCountsDraws) {
     ASSERT_GE(v, 0.0f);
     ASSERT_LT(v, 1.0f);
   }
+}
+
+// DREDMOOR_SEED=n turns every clock reseed into a reseed with n, so a whole run repeats;
+// without it each reseed takes a new seed from the clock.
+TEST(Random, SeedFromTheEnvironmentReplacesEveryClockReseed) {
+  auto draws = [] {
+    std::vector<float> v(4);
+    for (float& x : v) x = Rnd();
+    return v;
+  };
+  SeedRnd(7);
+  const std::vector<float> seven = draws();
+  setenv("DREDMOOR_SEED", "7", 1);
+  Randomize();
+  EXPECT_EQ(RndDraws(), 0u);
+  EXPECT_EQ(draws(), seven);
+  Randomize();
+  EXPECT_EQ(draws(), seven);
+  unsetenv("DREDMOOR_SEED");
+  Randomize();
+  const std::vector<float> a = draws();
+  Randomize();
+  EXPECT_NE(draws(), a);
 }
