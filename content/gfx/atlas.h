@@ -188,7 +188,7 @@ inline std::vector<Region> BuildRegions() {
   add(F, 128, 0, 196, 64, "flash glow cluster source", "the flash glow", "c2");
   add(F, 192, 0, 256, 64, "splash ring (gem blue)", "rain splashes, bursts, the gem game", "c2");
   add(F, 0, 64, 64, 128, "static noise (gem magenta)", "static, say box, the gem game, the rotor", "c4");
-  add(F, 0, 64, 128, 126, "static noise field", "the splash noise, the gem game border", "c4");
+  add(F, 0, 64, 128, 126, "static noise field", "the terminal's noise overlay, the splash noise, the gem game border", "c4");
   add(F, 64, 64, 128, 96, "roll bar", "the screen fade's roll", "c4");
   add(F, 64, 64, 128, 128, "opening noise", "the say box opening", "c4");
   add(F, 192, 64, 256, 128, "puff (flames, smoke, fog)", "effect sprites, flame columns, fog, city map glow", "c7");

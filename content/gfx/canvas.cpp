@@ -49,6 +49,17 @@ void Canvas::Clip(int x0, int y0, int x1, int y1) {
   cy1_ = std::clamp(y1, cy0_, h_);
 }
 
+void Canvas::ClearRing(int x0, int y0, int x1, int y1) {
+  for (int x = x0; x < x1; ++x) {
+    Set(x, y0, Col{}, 0);
+    Set(x, y1 - 1, Col{}, 0);
+  }
+  for (int y = y0; y < y1; ++y) {
+    Set(x0, y, Col{}, 0);
+    Set(x1 - 1, y, Col{}, 0);
+  }
+}
+
 void Canvas::Blend(int x, int y, Col c, float a) {
   if (x < cx0_ || y < cy0_ || x >= cx1_ || y >= cy1_ || a <= 0) return;
   a = std::min(a, 1.f);

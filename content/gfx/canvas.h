@@ -100,6 +100,12 @@ class Canvas {
   // Box blur of radius r over the box (twice, which is close to a Gaussian).
   void Blur(int x0, int y0, int x1, int y1, int r);
 
+  // Makes the one-texel ring just inside the box key black. Pieces that the game stretches
+  // with bilinear filtering take half of each edge sample from the texel beyond their edge
+  // (the neighbouring piece, or the far side of the sheet, as addressing wraps); with every
+  // such piece ringed in key black, those samples hold only the piece's own texels or nothing.
+  void ClearRing(int x0, int y0, int x1, int y1);
+
   // Darkens or tints the whole clip area (used for shading whole pictures).
   void Multiply(Col c);
 

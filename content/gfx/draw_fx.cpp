@@ -73,24 +73,18 @@ void SplashRing(Canvas& cv) {
     }
 }
 
-// Cells 4 and 5: television static. Cell 4's grain is brightest inside a cut-gem outline, so
-// the same picture is also the magenta gem. Cell 5 is even grain: the terminal's and the
-// splash's noise tiles sample it at random, so any band in it would show as stripes; the roll
-// of the screen fade stretches its top half into a band of static.
+// Cells 4 and 5: television static, one even grain with no shape in it. The terminal's and the
+// splash's noise tiles cut 32 by 32 windows out of it at random offsets all over (0, 64)-(128,
+// 126) and lay them side by side at 1:1, so any shape, band or change of level in it would show
+// as rings and blocks on the screen. Cell 4 is also the magenta gem's body: tinted and shrunk
+// it is a glittering square stone under the gem's own sparkles. The roll of the screen fade
+// stretches cell 5's top half into a band of static.
 void Static(Canvas& cv) {
   Rng rng(4040);
   for (int y = 64; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
       float n = rng.Unit();
-      float v = 0.25f + 0.75f * n * n;
-      if (x < 64) {
-        float dx = std::fabs(x + 0.5f - 32), dy = std::fabs(y + 0.5f - 96);
-        float oct = std::max({dx, dy, (dx + dy) * 0.72f});  // an octagon: the gem's girdle
-        float env = oct < 21 ? 1.f : oct < 24 ? 0.8f : 0.65f;
-        if (oct >= 21 && oct < 23) env = 1.15f;  // bright facet edge
-        v *= env;
-      }
-      Grey(cv, x, y, v);
+      Grey(cv, x, y, 0.25f + 0.75f * n * n);
     }
 }
 

@@ -201,9 +201,15 @@ void DrawNews(Canvas& cv) {
   t.Line(168, 54, 163, 49, 2, kBlack);
   for (int i = 0; i < 5; ++i) t.Line(157, 72 + i * 6, 179, 72 + i * 6, 2, C(40, 34, 30));  // speaker
   t.Dot(176, 106, 2, C(255, 60, 40));
-  t.Rect(30, 121, 46, 128, C(60, 50, 40));   // feet
-  t.Rect(146, 121, 162, 128, C(60, 50, 40));
+  t.Rect(30, 121, 46, 127, C(60, 50, 40));   // feet
+  t.Rect(146, 121, 162, 127, C(60, 50, 40));
   cv.NoClip();
+  // The splash stretches every piece with bilinear filtering: each gets a key-black edge so
+  // that no texel of a neighbouring piece (or of the far side, as addressing wraps) bleeds
+  // into its edge samples.
+  for (int v : {0, 1, 2, 3, 4, 5, 6, 11, 15})
+    cv.ClearRing((v % 4) * 64, (v / 4) * 64, (v % 4) * 64 + 64, (v / 4) * 64 + 64);
+  cv.ClearRing(0, 128, 192, 256);
 }
 
 void DrawIntro1(Canvas& cv) {

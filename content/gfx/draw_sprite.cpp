@@ -95,9 +95,10 @@ void ZombieClip(Canvas& cv) {
   for (int u = 0; u < 8; ++u) {
     int x0 = (u % 4) * 64, y0 = (u / 4 + 2) * 64;
     Canvas tmp(64, 64);
-    float s = 0.72f + 0.04f * u;          // it comes closer
+    float s = 0.70f + 0.04f * u;          // it comes closer
     float sway = std::sin(u * kPi / 4) * 3;  // and rocks from foot to foot
-    auto P = [&](float x, float y) { return Pt{32 + (x - 32) * s + sway * (y / 64), 64 - (64 - y) * s}; };
+    // Feet and head stay clear of the cell's edge texels, which the splash keeps black.
+    auto P = [&](float x, float y) { return Pt{32 + (x - 32) * s + sway * (y / 64), 61 - (64 - y) * s}; };
     Col skin = C(150, 185, 140), shirt = C(120, 120, 130), dark = C(60, 70, 60);
     float step = std::sin(u * kPi / 2);
     // legs
@@ -188,6 +189,8 @@ void Banshees(Canvas& cv) {
 void DrawSpriteSheet(Canvas& cv) {
   Apparitions(cv);
   ZombieClip(cv);
+  // Both sets of cells are stretched with bilinear filtering.
+  for (int c = 0; c < 16; ++c) cv.ClearRing((c % 4) * 64, (c / 4) * 64, (c % 4) * 64 + 64, (c / 4) * 64 + 64);
 }
 
 void DrawBansheeSheet(Canvas& cv) {

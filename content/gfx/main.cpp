@@ -77,7 +77,7 @@ bool WriteContact(const std::string& path, const std::vector<Sheet>& sheets, con
       Label(cv, gap, ty + 12, "text.bmp as set by the game:");
       DrawTextSample(cv, gap + 220, ty, "Day 3 12:30pm  Cash: $1250  Body Count: 47  Hunger: 12 (Wow!)", res[i].rgb, false,
                      C(255, 255, 255));
-      DrawTextSample(cv, gap + 220, ty + 22, "C:\> LOGON KESTAV [3] ... ACCESS GRANTED; #42 <ok>", res[i].rgb, true,
+      DrawTextSample(cv, gap + 220, ty + 22, "C:\\> LOGON KESTAV [3] ... ACCESS GRANTED; #42 <ok>", res[i].rgb, true,
                      C(120, 255, 120));
     }
   return WritePng(path, maxW, H, cv.ToRgb(false, false));

@@ -297,3 +297,58 @@ TEST_F(Pictures, GlyphsFitTheAdvancesTheGameSetsThemBy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pieces that are stretched with bilinear filtering take half of each edge sample from the
+// texel just beyond the piece (wrapping round the sheet). Those texels must be key black, or
+// the neighbour shows as a coloured line along the piece's edge.
+TEST_F(Pictures, PiecesStretchedBilinearlyHaveNothingBesideThemToBleedIn) {
+  struct Piece {
+    const char* sheet;
+    int x0, y0, x1, y1;
+    const char* what;
+  };
+  std::vector<Piece> pieces = {{"news.bmp", 0, 128, 192, 256, "the television"}};
+  for (int v : {0, 1, 2, 3, 4, 5, 6, 11, 15})
+    pieces.push_back({"news.bmp", (v % 4) * 64, (v / 4) * 64, (v % 4) * 64 + 64, (v / 4) * 64 + 64, "a screen cell"});
+  for (int u = 0; u < 8; ++u)
+    pieces.push_back({"sprite.bmp", (u % 4) * 64, (u / 4 + 2) * 64, (u % 4) * 64 + 64, (u / 4 + 2) * 64 + 64,
+                      "a zombie clip frame"});
+  for (const auto& p : pieces) {
+    const Bmp& b = Loaded()[p.sheet];
+    ASSERT_EQ(b.w, 256);
+    ASSERT_EQ(b.h, 256);
+    auto at = [&](int x, int y) { return b.px[static_cast<size_t>((y + 256) % 256) * 256 + (x + 256) % 256]; };
+    int bleeding = 0;
+    for (int x = p.x0 - 1; x <= p.x1; ++x)
+      bleeding += !KeyedAt16(at(x, p.y0 - 1)) + !KeyedAt16(at(x, p.y1));
+    for (int y = p.y0; y < p.y1; ++y)
+      bleeding += !KeyedAt16(at(p.x0 - 1, y)) + !KeyedAt16(at(p.x1, y));
+    EXPECT_EQ(bleeding, 0) << p.sheet << " (" << p.x0 << "," << p.y0 << ")-(" << p.x1 << "," << p.y1 << ") "
+                           << p.what << ": texels beside it would bleed into its edges";
+  }
+}
+
+// The terminal's and the splash's noise tiles lay random 32 by 32 windows of the static field
+// side by side at 1:1: any part of the field that is darker or brighter than the rest shows
+// on screen as a ring, seam or block.
+TEST_F(Pictures, StaticFieldIsEvenEverywhereTheNoiseTilesSample) {
+  const Bmp& b = Loaded()["fx.bmp"];
+  ASSERT_EQ(b.w, 256);
+  auto level = [&](int x, int y) { return static_cast<double>((b.px[static_cast<size_t>(y) * 256 + x] >> 8) & 255); };
+  double total = 0;
+  for (int y = 64; y < 126; ++y)
+    for (int x = 0; x < 128; ++x) total += level(x, y);
+  double mean = total / (62 * 128);
+  EXPECT_GT(mean, 60) << "too dim to be seen as static";
+  for (int by = 64; by + 8 <= 126; by += 6)
+    for (int bx = 0; bx + 8 <= 128; bx += 4) {
+      double sum = 0;
+      for (int y = by; y < by + 8; ++y)
+        for (int x = bx; x < bx + 8; ++x) sum += level(x, y);
+      EXPECT_NEAR(sum / 64, mean, 32) << "the 8 by 8 block at (" << bx << "," << by << ") stands out";
+    }
+}
+
+}  // namespace
