@@ -268,10 +268,11 @@ const WeightTable kWeights;
 
 DM_INLINE __m128i Unpack(uint32_t c) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128()); }
 DM_INLINE uint32_t Pack(__m128i v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
+// (p + (p >> 8)) >> 8 per 16-bit lane: for every p below 2^16 that is (p * 257) >> 16.
+DM_INLINE __m128i Div255(__m128i p) { return _mm_mulhi_epu16(p, _mm_set1_epi16(257)); }
 // x * y / 255 rounded, per 16-bit lane, for lanes 0..255.
 DM_INLINE __m128i Mul255x(__m128i x, __m128i y) {
-  __m128i p = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
+  return Div255(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)));
 }
 
 // Bilinear of two texel pairs (c00 c01 in the low and high half of top, c10 c11 of bottom).
@@ -454,7 +455,7 @@ DM_INLINE void SimdRow(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint
         auto mix = [&](__m128i t, __m128i dd, __m128i a) {
           __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(dd, _mm_sub_epi16(k255, a)));
           x = _mm_add_epi16(x, _mm_set1_epi16(128));
-          return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+          return Div255(x);
         };
         const __m128i aLo = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourLo, 0xFF), 0xFF) : constAlpha2;
         const __m128i aHi = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourHi, 0xFF), 0xFF) : constAlpha2;
@@ -514,7 +515,7 @@ DM_INLINE void SimdRow(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint
       const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), _mm_setzero_si128());
       __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a)));
       x = _mm_add_epi16(x, _mm_set1_epi16(128));
-      x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+      x = Div255(x);
       out = _mm_packus_epi16(x, x);
     }
     out = _mm_and_si128(out, noAlpha);
@@ -551,7 +552,7 @@ DM_INLINE void SimdRow(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint
       const __m128i d = Unpack(dst[i]);
       __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a)));
       x = _mm_add_epi16(x, _mm_set1_epi16(128));
-      x = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+      x = Div255(x);
       dst[i] = Pack(x) & 0xFFFFFFu;
     }
   }

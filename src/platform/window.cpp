@@ -21,6 +21,7 @@ struct WindowState {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   bool windowed = false;
+  bool softwareRenderer = false;
   bool usable = true;
   bool cursorShown = true;
   WindowHandlers handlers;
@@ -55,8 +56,12 @@ void Present(const uint32_t* pixels) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
   SDL_Rect dst = FrameRect(ow, oh, w.windowed);
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
+  // The software renderer clears on the CPU: there, only clear when the frame leaves bars.
+  const bool covered = dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= ow && dst.y + dst.h >= oh;
+  if (!(w.softwareRenderer && covered)) {
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+  }
   SDL_RenderCopy(w.renderer, w.texture, nullptr, &dst);
   SDL_RenderPresent(w.renderer);
 }
@@ -387,6 +392,8 @@ bool OpenWindow(const std::string& title, std::string* error) {
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  w.softwareRenderer = SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
   if (!w.texture) return fail(std::string("cannot create the frame texture: ") + SDL_GetError());
 
