@@ -196,6 +196,9 @@ void DrawSpriteSheet(Canvas& cv) {
 void DrawBansheeSheet(Canvas& cv) {
   Banshees(cv);
   for (int s = 0; s < 24; ++s) SkillIcon(cv, atlas::SkillX(s), atlas::SkillY(s), s);
+  // The skill drum stretches its icons with bilinear filtering: no badge may touch the next.
+  cv.NoClip();
+  for (int s = 0; s < 24; ++s) cv.ClearRing(atlas::SkillX(s), atlas::SkillY(s), atlas::SkillX(s) + 32, atlas::SkillY(s) + 32);
 }
 
 }  // namespace gfx

@@ -315,6 +315,9 @@ TEST_F(Pictures, PiecesStretchedBilinearlyHaveNothingBesideThemToBleedIn) {
   for (int u = 0; u < 8; ++u)
     pieces.push_back({"sprite.bmp", (u % 4) * 64, (u / 4 + 2) * 64, (u % 4) * 64 + 64, (u / 4 + 2) * 64 + 64,
                       "a zombie clip frame"});
+  for (int s = 0; s < 24; ++s)
+    pieces.push_back({"banshee.bmp", (s & 7) * 32, (s / 8 + 5) * 32, (s & 7) * 32 + 32, (s / 8 + 5) * 32 + 32,
+                      "a skill icon of the drum"});
   for (const auto& p : pieces) {
     const Bmp& b = Loaded()[p.sheet];
     ASSERT_EQ(b.w, 256);
