@@ -361,7 +361,12 @@ DM_INLINE __m128i LinearPair(const DrawCtx& c, uint32_t u, uint32_t du, const Ro
     const __m128i key = _mm_set1_epi32(0xF8FCF8), z = _mm_setzero_si128();
     const __m128i kA = _mm_cmpeq_epi32(_mm_and_si128(_mm_unpacklo_epi64(topA, bottomA), key), z);
     const __m128i kB = _mm_cmpeq_epi32(_mm_and_si128(_mm_unpacklo_epi64(topB, bottomB), key), z);
-    if (_mm_movemask_epi8(_mm_or_si128(kA, kB))) {
+    const int mA = _mm_movemask_ps(_mm_castsi128_ps(kA)), mB = _mm_movemask_ps(_mm_castsi128_ps(kB));
+    if (mA | mB) {
+      if ((mA & mB) == 15) {  // both wholly keyed: nothing to draw
+        *keepA = *keepB = false;
+        return _mm_setzero_si128();
+      }
       __m128i ta = _mm_setzero_si128(), tb = _mm_setzero_si128();
       *keepA = Fetch16<S>(c, u, rows, &ta);
       *keepB = Fetch16<S>(c, uB, rows, &tb);
@@ -929,11 +934,8 @@ StageUse ResolveOp(uint32_t op, uint32_t arg1, uint32_t arg2) {
 }
 
 bool PowerOfTwo(int v) { return (v & (v - 1)) == 0; }
-int Log2(int v) {
-  int s = 0;
-  while ((1 << s) < v) ++s;
-  return s;
-}
+// The row shift of a power-of-two width (other widths wrap by division and never shift).
+int Log2(int v) { return v > 1 ? __builtin_ctz(static_cast<unsigned>(v)) : 0; }
 
 }  // namespace
 
