@@ -78,13 +78,18 @@ void SplashRing(Canvas& cv) {
 // 126) and lay them side by side at 1:1, so any shape, band or change of level in it would show
 // as rings and blocks on the screen. Cell 4 is also the magenta gem's body: tinted and shrunk
 // it is a glittering square stone under the gem's own sparkles. The roll of the screen fade
-// stretches cell 5's top half into a band of static.
+// stretches cell 5's top half into a band of static. The last row, which no noise tile
+// reaches, stays key black: the blast streaks below are stretched by whole-screen quads whose
+// top edge samples would otherwise take it in.
 void Static(Canvas& cv) {
   Rng rng(4040);
   for (int y = 64; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
       float n = rng.Unit();
-      Grey(cv, x, y, 0.25f + 0.75f * n * n);
+      if (y == 127)
+        cv.Set(x, y, Col{}, 0);
+      else
+        Grey(cv, x, y, 0.25f + 0.75f * n * n);
     }
 }
 

@@ -240,6 +240,7 @@ TEST_F(Pictures, TexelsThatAreStretchedHoldTheirValue) {
       {"fx.bmp", 192, 0, 196, 64, 0, 8, "the flash glow reaches into the first columns of cell 3"},
       {"fx.bmp", 128, 128, 256, 256, 200, 255, "the full-screen flash stretches this field"},
       {"fx.bmp", 0, 0, 64, 1, 0, 8, "glow cells fade out before their edges"},
+      {"fx.bmp", 0, 127, 128, 128, 0, 8, "the blast streaks' top edge samples the row above them"},
       {"news.bmp", 13, 141, 143, 240, 0, 0, "the broadcasts are added onto a black screen"},
   };
   for (const auto& c : cases) {
