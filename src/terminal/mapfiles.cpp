@@ -227,20 +227,24 @@ bool SaveSectorMap(int16_t sector) {
   return true;
 }
 
+// Both the sector map and the additions file open with the house records: opens the file and
+// reads them, or reports the file unusable.
+std::optional<ItemReader> OpenHouseFile(const std::string& gamePath, HouseTable& houses, std::string& why) {
+  auto reader = ItemReader::Open(plat::ResolvePath(gamePath), &why);
+  if (!reader || !ReadHouses(*reader, houses, why)) {
+    ReportUnusableFile(gamePath, why);
+    return std::nullopt;
+  }
+  return reader;
+}
+
 SectorMapPtr ReadSectorMap(int16_t sector) {
   const std::string gamePath = MapGamePath(AccountSlot, sector);
   std::string why;
-  auto reader = ItemReader::Open(plat::ResolvePath(gamePath), &why);
-  if (!reader) {
-    ReportUnusableFile(gamePath, why);
-    return nullptr;
-  }
-  ItemReader& r = *reader;
   SectorMapPtr d(new SectorMapData);
-  if (!ReadHouses(r, d->houses, why)) {
-    ReportUnusableFile(gamePath, why);
-    return nullptr;
-  }
+  auto reader = OpenHouseFile(gamePath, d->houses, why);
+  if (!reader) return nullptr;
+  ItemReader& r = *reader;
   r.Int16(d->rebelHqX), r.Int16(d->rebelHqY), r.Int16(d->swatHqX), r.Int16(d->swatHqY);
   MapTables& t = d->tables;
   for (size_t i = 0; i < 4; ++i) {
@@ -345,17 +349,10 @@ bool SaveAdd() {
 AdditionsPtr ReadAdditions() {
   const std::string gamePath = AdditionsGamePath(AccountSlot);
   std::string why;
-  auto reader = ItemReader::Open(plat::ResolvePath(gamePath), &why);
-  if (!reader) {
-    ReportUnusableFile(gamePath, why);
-    return nullptr;
-  }
-  ItemReader& r = *reader;
   AdditionsPtr d(new AdditionsData);
-  if (!ReadHouses(r, d->houses, why)) {
-    ReportUnusableFile(gamePath, why);
-    return nullptr;
-  }
+  auto reader = OpenHouseFile(gamePath, d->houses, why);
+  if (!reader) return nullptr;
+  ItemReader& r = *reader;
   for (int16_t& b : d->bombed) r.Int16(b);
   for (int16_t& item : d->inventory) r.Int16(item);
   if (!r.ok()) {
