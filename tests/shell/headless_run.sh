@@ -2,15 +2,7 @@
 # Starts the real program without a display or sound card, seeded and on the fast clock, lets a
 # script save a frame, dump the console and quit, and checks what it left.
 set -u
-game=$1
-out=$2
-dist=$(dirname "$game")
-if [ -z "$(ls -A "$dist/gfx" 2>/dev/null)" ] || [ -z "$(ls -A "$dist/sfx" 2>/dev/null)" ]; then
-  echo "SKIP: the generated pictures or sounds are not in $dist (gfx/, sfx/ empty)"
-  exit 77
-fi
-rm -rf "$out"
-mkdir -p "$out"
+. "$(dirname "$0")/../fixtures/headless_setup.sh"
 cat > "$out/script.txt" <<SCRIPT
 at 400 shot $out/frame.png
 at 401 dump console $out/console.txt

@@ -3,15 +3,7 @@
 # saved, a click skips the rest, the boot text and the main menu follow, and a click on the
 # line "3. Delete User" must enter 3 as if typed.
 set -u
-game=$1
-out=$2
-dist=$(dirname "$game")
-if [ -z "$(ls -A "$dist/gfx" 2>/dev/null)" ] || [ -z "$(ls -A "$dist/sfx" 2>/dev/null)" ]; then
-  echo "SKIP: the generated pictures or sounds are not in $dist (gfx/, sfx/ empty)"
-  exit 77
-fi
-rm -rf "$out"
-mkdir -p "$out"
+. "$(dirname "$0")/../fixtures/headless_setup.sh"
 # Presented frames count from 1, so splash frame 200 is the 201st. After the click at 205 the
 # splash shows its frames 295..300, the boot text prints and the menu is up well before 400;
 # its line "3. Delete User" is console line 2, drawn at y 400.
