@@ -8,6 +8,8 @@ inline int16_t PlayerX = 0;
 inline int16_t PlayerY = 0;
 // -1 while an arcade game runs.
 inline int16_t ArcadeMode = 0;
+// The arcade round number; every tenth round from 9 on is the King Of The Hill round.
+inline int16_t Round = 0;
 
 // ---- Read by the shell (declared here by the shell; the game frame's rules set them) -------
 // Facing in degrees, clockwise on the screen.

@@ -6,6 +6,16 @@
 
 // -1 while a story mission runs.
 inline int16_t MissionRunning = 0;
+// -1 while a say script runs; -1 from the script's "lock" verb until the script ends.
+inline int16_t ScriptRunning = 0;
+inline int16_t ScriptLock = 0;
+// Defenders spawned in the current building siege, 0 while none runs.
+inline int16_t SiegeCount = 0;
+
+// ---- Mission stages -------------------------------------------------------------------------
+constexpr int kStages = 32;
+// -1 once the stage's key point has been reached.
+inline std::array<int16_t, kStages> StageReached{};
 // -1 while a delivery or escort job runs.
 inline int16_t JobActive = 0;
 // Truth value set by the say scripts' "quiet"; cleared when a map is cleared.

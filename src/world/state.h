@@ -184,3 +184,43 @@ inline int32_t CameraX = 0;
 inline int32_t CameraY = 0;
 inline int32_t UnprojX = 0;
 inline int32_t UnprojY = 0;
+
+// ---- Projection and camera ----------------------------------------------------------------
+// The last result of IsoProject / ProjectToScreen, in view coordinates.
+inline int32_t ProjX = 0;
+inline int32_t ProjY = 0;
+// Scale of the plain projection: 1.5 from the first street-view frame on, 0 before it.
+inline float Zoom = 0.0f;
+// Turn of the street view in radians (rest angle 3.925), and the turn offset -40..40 the
+// player's rules keep it by.
+inline float ViewAngle = 0.0f;
+inline int16_t ViewTurn = 0;
+// cos a * 1.8, sin a * 0.9, cos(a + 1.57) * 1.8, sin(a + 1.57) * 0.9 of the view angle.
+inline float ViewMatrix[4] = {};
+
+// ---- Light, weather and the day clock's companions ----------------------------------------
+// The flashlight's position, 60 pixels behind the player.
+inline int16_t LightOriginX = 0;
+inline int16_t LightOriginY = 0;
+// The eight roaming light spots.
+constexpr int kLightSpots = 8;
+inline int16_t LightSpotX[kLightSpots] = {};
+inline int16_t LightSpotY[kLightSpots] = {};
+// -1 while the light spots are active this frame.
+inline int16_t SpotLightsOn = 0;
+// 0 off, else frames into a blackout (1..1000), a rain spell (1..2000), a fog spell (1..999).
+inline int16_t BlackoutTimer = 0;
+inline int16_t RainTimer = 0;
+inline int16_t FogTimer = 0;
+// Frames until a flickering building light switches back.
+inline int16_t FlickerTimer = 0;
+// Wave counter 0..29 of the sewer water; a random 0..20 drawn anew each frame.
+inline int16_t WaterPhase = 0;
+inline int16_t TileFlicker = 0;
+// Shared weather flags (truth values).
+inline int16_t IsNight = 0;
+inline int16_t Rain = 0;
+inline int16_t Fog = 0;
+// How far (0..10) the walls of each cell column and row are lowered near the player.
+inline int16_t WallFadeX[kMapSize] = {};
+inline int16_t WallFadeY[kMapSize] = {};

@@ -1,6 +1,5 @@
-// The isometric projection's inverse, as the mouse aim uses it.
+// The city world's routines that other subsystems call.
 #pragma once
-#include <cstdint>
-
-// Inverse of the plain projection at zoom 1: writes world pixels into UnprojX, UnprojY.
-void IsoUnproject(int32_t sx, int32_t sy);
+#include "world/collision.h"
+#include "world/light.h"
+#include "world/projection.h"
