@@ -1,4 +1,5 @@
 // Keyboard and mouse: held-key flags, the terminal's typing, chat, key redefinition, Esc.
+#include "effects/effects.h"
 #include "effects/state.h"
 #include "net/net.h"
 #include "net/state.h"
@@ -108,11 +109,7 @@ void CaptureKey(int16_t code) {
 }
 
 // The effect pool's single empty slot.
-void EmptyEffectPool() {
-  for (auto* field : {&EffectLife, &EffectX, &EffectY, &EffectHeight, &EffectVX, &EffectVY,
-                      &EffectP6, &EffectKind, &EffectP9})
-    field->assign(1, 0);
-}
+void EmptyEffectPool() { ResetEffectPool(); }
 
 }  // namespace
 

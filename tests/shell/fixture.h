@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/effects.h"
 #include "effects/state.h"
 #include "net/state.h"
 #include "platform/device.h"
@@ -160,7 +161,7 @@ inline void ResetShellState() {
   PlayerRiding = PlayerIsGhost = HudSlide = SectorFade = HouseMenuOpen = PerceptolTimer = 0;
   MapStyle = CurrentArea = Clock = OpenWorld = CityMapOpen = MatrixPhase = 0;
   ResumeX = ResumeY = 0;
-  EffectLife.assign(1, 0);
+  ResetEffectPool();
   plat::D3D().ResetStates();
   plat::D3D().Record(false);
   plat::ColorFill(plat::BackBuffer(), nullptr, 0);

@@ -44,13 +44,14 @@ TEST_F(InputTest, EscByScreenMode) {
 TEST_F(InputTest, EscEndsAMiniGameWithNoGamePaused) {
   ScreenMode = ScreenModeGame;
   MiniGameActive = plat::kTrue;
-  EffectLife.assign(40, 9);
+  EffectUpper = 39;
+  EffectLife.fill(9);
   Form_KeyPress(27);
   EXPECT_EQ(ScreenMode, ScreenModeTerminal);
   EXPECT_EQ(MiniGameActive, 0);
   EXPECT_EQ(GamePaused, 0);
-  EXPECT_EQ(EffectLife, std::vector<int16_t>(1, 0));
-  EXPECT_EQ(EffectKind.size(), 1u);
+  EXPECT_EQ(EffectUpper, 0);
+  EXPECT_EQ(EffectLife[0], 0);
   // So a second Esc would end the program.
   EXPECT_EXIT(Form_KeyPress(27), ::testing::ExitedWithCode(0), "");
 }
