@@ -2,5 +2,6 @@
 
 #include "actors/state.h"
 
-// Placeholder until this subsystem's tables exist. It will free all 64 NPC slots (NpcActive); the other NPC fields keep their values.
-void ResetActorsMapState() {}
+// A new map starts with every NPC slot free; the other fields keep what the last occupant left
+// (a spawn rewrites what it needs, and a few fields, such as the target, carry over).
+void ResetActorsMapState() { NpcActive.fill(0); }

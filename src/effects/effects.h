@@ -19,3 +19,11 @@ void AddTracer(int16_t life, int16_t x, int16_t y, int16_t dx, int16_t dy);
 void AddScorchMark(int16_t x, int16_t y);
 // Ages every live stain by one frame.
 void AgeScorchMarks();
+
+// ---- Actors' bodies and the street ---------------------------------------------------------
+// NPC slot i bursts (gore, area damage) and its slot becomes inactive.
+void ExplodeActor(int16_t i);
+// Restarts the shared debris pieces of broken glass.
+void SpawnDebrisBurst();
+// Places the players of a networked game into NPC slots 0..3.
+void SyncPlayerProxies();

@@ -1,5 +1,6 @@
 // State owned by this subsystem: every table and variable its rules keep, with their start values.
 #pragma once
+#include <array>
 #include <cstdint>
 
 // -1 while this program hosts a network game.
@@ -10,3 +11,9 @@ inline int16_t NetGame = 0;
 // ---- Read by the shell (declared here by the shell; network play sets them) ---------------
 // -1 while this machine is a client of a network game or of the score server.
 inline int16_t Joined = 0;
+
+// ---- Read by the NPC rules (declared here by the actors) -----------------------------------
+// This machine's player number: 0..2 on a client, -1 on the host.
+inline int16_t OwnSlot = 0;
+// DirectPlay ids of the connected clients (rows 0..2), 0 = free.
+inline std::array<int32_t, 3> ClientPlayerId{};

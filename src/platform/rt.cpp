@@ -27,11 +27,20 @@ struct Pcg32 {
 Pcg32 g_rng;
 uint64_t g_draws = 0;
 bool g_seeded_once = false;
+std::vector<float> g_script;
+size_t g_script_pos = 0;
+
+float ClampDraw(float v) {
+  if (!(v >= 0.0f)) return 0.0f;
+  if (v >= 1.0f) return 0.99999994f;
+  return v;
+}
 }  // namespace
 
 float Rnd() {
   if (!g_seeded_once) Randomize();
   ++g_draws;
+  if (g_script_pos < g_script.size()) return ClampDraw(g_script[g_script_pos++]);
   return static_cast<float>(g_rng.Next() >> 8) * (1.0f / 16777216.0f);
 }
 
@@ -39,7 +48,19 @@ void SeedRnd(uint64_t seed) {
   g_rng.Seed(seed);
   g_draws = 0;
   g_seeded_once = true;
+  g_script.clear();
+  g_script_pos = 0;
 }
+
+void ScriptRnd(std::initializer_list<float> values) { ScriptRnd(std::vector<float>(values)); }
+
+void ScriptRnd(const std::vector<float>& values) {
+  if (!g_seeded_once) Randomize();
+  g_script = values;
+  g_script_pos = 0;
+}
+
+size_t ScriptedRndLeft() { return g_script.size() - g_script_pos; }
 
 void Randomize() {
   std::string s = Env("DREDMOOR_SEED");

@@ -2,9 +2,12 @@
 // program-wide random generator.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -72,6 +75,13 @@ void Randomize();
 void SeedRnd(uint64_t seed);
 // Number of draws since the last seed (tests check the order and count of draws).
 uint64_t RndDraws();
+// Tests only: the next draws return these values in order (each clamped into [0, 1)), then
+// the seeded stream goes on where it was. Scripted draws count in RndDraws. A reseed drops
+// what is left of the script.
+void ScriptRnd(std::initializer_list<float> values);
+void ScriptRnd(const std::vector<float>& values);
+// Scripted draws not taken yet.
+size_t ScriptedRndLeft();
 
 // The value of an environment variable, or "" when it is not set.
 std::string Env(const char* name);

@@ -91,3 +91,32 @@ inline std::array<int16_t, kPartySlots> PartyChatInterval{};
 inline std::array<std::array<int16_t, kPartySlots>, kPartySlots> PartyAffinity{};
 // Element [a][b]: how far member a has introduced himself to member b (b = 4: the player).
 inline std::array<std::array<int16_t, 5>, kPartySlots> PartyAcquaintance{};
+
+// ---- Read and written by the NPC rules (declared here by the actors; the game frame's rules
+// own them) ---------------------------------------------------------------------------------
+// Frames in the current PlayerPose.
+inline int16_t PlayerPoseTimer = 0;
+// Points of the running game.
+inline int32_t Score = 0;
+// Cheat flag: while -1 no bite lands.
+inline int16_t GodMode = 0;
+// While non-zero a bite is thrown off.
+inline int16_t AdrenalineTimer = 0;
+// Frames of the episode ending; from 1512 on no bite lands.
+inline int16_t EpisodeEndTimer = 0;
+// Frames of the HUD's flash: 59 heal, 29 hurt.
+inline int16_t HealthFlash = 0;
+// Frames of the red crystal item.
+inline int16_t RedCrystalTimer = 0;
+// Frames the GPS radar stays on.
+inline int16_t GpsTimer = 0;
+// The running power-up (1 Triple Points, 2 Double Damage, 5 Fire Wall, 6 Freeze Frame,
+// 7 Energy Shield) and its frames left.
+inline int16_t PowerUpKind = 0;
+inline int16_t PowerUpTimer = 0;
+// The slow world counter whose beats drive the street population.
+inline int16_t WorldCounter = 0;
+inline std::array<int16_t, kPartySlots> PartyAngle{};
+// 3 = knocked down.
+inline std::array<int16_t, kPartySlots> PartyState{};
+inline std::array<int16_t, kPartySlots> PartyStateTimer{};

@@ -10,3 +10,6 @@ void RollRandomMissionFlags();
 void PlaceMissionSites();
 // Runs the entry handling of the area the player is in.
 void EnterArea(int16_t previousArea, int16_t quotasOnly);
+// The bookkeeping of a killed NPC whose body is released: frees the slot (not on a network
+// client), scores arcade kills and advances kill and boss objectives.
+void OnZombieKilled(int16_t slot);

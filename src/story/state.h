@@ -89,3 +89,14 @@ inline std::array<int16_t, kInventorySlots> Inventory = [] {
 }();
 // The slot picked on the HUD's inventory ring.
 inline int16_t SelectedItemSlot = 0;
+
+// ---- Read by the NPC rules (declared here by the actors) -----------------------------------
+// House index 0..31 of the current job or door visit, -1 none.
+inline int16_t CurrentHouse = -1;
+// The besieged house's index.
+inline int16_t SiegeBuilding = 0;
+// Code of the running stage's objective (2003: bomb a truck).
+inline int16_t Objective = 0;
+constexpr int16_t ObjectiveBombTruck = 2003;
+// Kills counted toward the running stage.
+inline int16_t StageKills = 0;

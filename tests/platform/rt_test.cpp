@@ -43,6 +43,24 @@ TEST(Random, SeededSequenceRepeatsAndCountsDraws) {
   }
 }
 
+TEST(Random, ScriptedDrawsComeFirstThenTheSeededStream) {
+  SeedRnd(42);
+  float a = Rnd();
+  float b = Rnd();
+  SeedRnd(42);
+  ScriptRnd({0.25f, 1.5f, -1.0f});
+  EXPECT_EQ(Rnd(), 0.25f);
+  EXPECT_LT(Rnd(), 1.0f);  // clamped into [0, 1)
+  EXPECT_EQ(Rnd(), 0.0f);
+  EXPECT_EQ(ScriptedRndLeft(), 0u);
+  EXPECT_EQ(Rnd(), a);  // the stream goes on where it was
+  EXPECT_EQ(Rnd(), b);
+  EXPECT_EQ(RndDraws(), 5u);
+  ScriptRnd({0.5f});
+  SeedRnd(1);  // a reseed drops the script
+  EXPECT_EQ(ScriptedRndLeft(), 0u);
+}
+
 // DREDMOOR_SEED=n turns every clock reseed into a reseed with n, so a whole run repeats;
 // without it each reseed takes a new seed from the clock.
 TEST(Random, SeedFromTheEnvironmentReplacesEveryClockReseed) {

@@ -1,0 +1,117 @@
+// Shared set-up of the NPC tests: a clean table, single play, and an open walled map.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "actors/actors.h"
+#include "actors/state.h"
+#include "effects/effects.h"
+#include "effects/state.h"
+#include "net/state.h"
+#include "platform/rt.h"
+#include "play/state.h"
+#include "story/state.h"
+#include "world/state.h"
+
+namespace npc_test {
+
+// Every NPC field zero and free, the street's globals at their single-play values.
+inline void ClearGame() {
+  for (auto* f : {&NpcActive, &NpcX, &NpcY, &NpcAngle, &NpcHealth, &NpcKind, &NpcState,
+                  &NpcStateTimer, &NpcTarget, &NpcWander, &NpcThinkTimer, &NpcWanderDX,
+                  &NpcWanderDY, &NpcMode, &NpcBurn, &NpcInfection, &NpcVoiceTimer, &NpcWeapon,
+                  &NpcLegsLook, &NpcTorsoLook, &NpcHeadLook}) {
+    f->fill(0);
+  }
+  for (auto& a : NpcAccessory) a = {0, 0, 0, 0};
+  SpawnQuota = SpawnQuotaTable{};
+  AmbientTimer = DeliveryTimer = BreachTimer = BreachX = BreachY = 0;
+  FloorWobble = AnimTick = BossKind = GhostTimer = 0;
+  Hosting = Joined = NetGame = 0;
+  OwnSlot = 0;
+  ClientPlayerId = {0, 0, 0};
+  MapStyle = MapStyleSurface;
+  OpenWorld = 0;
+  CurrentArea = 0;
+  Clock = 0;
+  Day = 10;
+  Episode = 1;
+  ArcadeMode = 0;
+  Round = 0;
+  PowerUpKind = PowerUpTimer = 0;
+  MissionRunning = 0;
+  QuietMode = 0;
+  Objective = 0;
+  CurrentHouse = -1;
+  HeldLeaderHouse = -1;
+  SiegeCount = 0;
+  SiegeBuilding = 0;
+  SwatStanding = RebelStanding = 0;
+  PlayerX = PlayerY = 4000;
+  PlayerAngle = 0;
+  PlayerPose = 0;
+  PlayerPoseTimer = 0;
+  PlayerHealth = 99;
+  PlayerRiding = 0;
+  PlayerIsGhost = 0;
+  GodMode = AdrenalineTimer = EpisodeEndTimer = HealthFlash = RedCrystalTimer = GpsTimer = 0;
+  Fatigue = 0;
+  HudSlide = 0;
+  HouseMenuOpen = 0;
+  CityMapOpen = 0;
+  FlareTime = 0;
+  WorldCounter = 0;
+  Score = 0;
+  StageKills = 0;
+  for (int k = 0; k < kPartySlots; ++k) {
+    PartyPresent[k] = 0;
+    PartyX[k] = PartyY[k] = 0;
+    PartyState[k] = PartyStateTimer[k] = PartyAngle[k] = 0;
+    PartyHealth[k] = 99;
+    PartyInfection[k] = 0;
+  }
+  WeaponsOwned.fill(0);
+  ResetEffectPool();
+  plat::SeedRnd(1);
+}
+
+// Open ground everywhere: no walls, no objects, no buildings, ground code 1.
+inline void OpenMap() {
+  CellBuilding.Fill(0);
+  Ground.Fill(1);
+  WallX.Fill(-1);
+  WallY.Fill(-1);
+  CellObject.Fill(-1);
+  Entrance.Fill(0);
+  DoorOpen.Fill(0);
+  Roof.Fill(-1);
+}
+
+// Marks slots active with a harmless kind (a standing civilian far away).
+inline void FillSlots(int lo, int hi) {
+  for (int i = lo; i <= hi; ++i) {
+    NpcActive[i] = -1;
+    NpcKind[i] = KindCivilian;
+    NpcHealth[i] = 50;
+  }
+}
+
+// Effects of a kind in the pool.
+inline int CountEffects(int16_t kind) {
+  int n = 0;
+  for (int i = 0; i <= EffectUpper; ++i) {
+    if (EffectLife[i] > 0 && EffectKind[i] == kind) ++n;
+  }
+  return n;
+}
+
+class NpcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearGame();
+    OpenMap();
+  }
+};
+
+}  // namespace npc_test
