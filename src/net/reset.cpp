@@ -2,5 +2,4 @@
 
 #include "net/state.h"
 
-// Placeholder until this subsystem's tables exist. It will clear RallyPending.
-void ResetNetMapState() {}
+void ResetNetMapState() { RallyPending = 0; }

@@ -17,3 +17,5 @@ inline int16_t Joined = 0;
 inline int16_t OwnSlot = 0;
 // DirectPlay ids of the connected clients (rows 0..2), 0 = free.
 inline std::array<int32_t, 3> ClientPlayerId{};
+// -1 while a rally is requested and not yet complete.
+inline int16_t RallyPending = 0;

@@ -8,3 +8,5 @@ void RunGameFrame();
 // Moves the nine music loops toward their targets (at once with snap -1); nothing while the
 // Noise option is off.
 void UpdateMusic(int16_t snap);
+// The best weapon the player owns and has rounds for.
+int16_t PickBestWeapon();

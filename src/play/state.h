@@ -18,6 +18,12 @@ inline int16_t PlayerHealth = 0;
 inline int16_t PlayerHealthKept = 0;
 // Above 2: dead, dying or busy.
 inline int16_t PlayerPose = 0;
+// The attack animation (the attack code's AttackPose and AttackTimer): its pose, 0 none, and
+// its frame.
+inline int16_t PlayerAttackPose = 0;
+inline int16_t PlayerAttackFrame = 0;
+// The weapon in hand (99 the placeable object of a mission).
+inline int16_t PlayerWeapon = 0;
 inline int16_t PlayerRiding = 0;
 // 0 while the HUD ring is hidden, 1..30 while it slides.
 inline int16_t HudSlide = 0;
@@ -102,7 +108,8 @@ inline int32_t Score = 0;
 inline int16_t GodMode = 0;
 // While non-zero a bite is thrown off.
 inline int16_t AdrenalineTimer = 0;
-// Frames of the episode ending; from 1512 on no bite lands.
+// Frames of the episode sequence: 1..199 the opening phase after a placement, 0 idle; from
+// 1512 on (the ending) no bite lands.
 inline int16_t EpisodeEndTimer = 0;
 // Frames of the HUD's flash: 59 heal, 29 hurt.
 inline int16_t HealthFlash = 0;

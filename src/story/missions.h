@@ -13,3 +13,5 @@ void EnterArea(int16_t previousArea, int16_t quotasOnly);
 // The bookkeeping of a killed NPC whose body is released: frees the slot (not on a network
 // client), scores arcade kills and advances kill and boss objectives.
 void OnZombieKilled(int16_t slot);
+// Draws the key points of the mission stages onto the automap picture.
+void DrawStageMarkers();

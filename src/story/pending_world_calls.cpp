@@ -6,3 +6,4 @@ void StartMission(int16_t /*index*/, int16_t /*mode*/) {}
 void RollRandomMissionFlags() {}
 void PlaceMissionSites() {}
 void EnterArea(int16_t /*previousArea*/, int16_t /*quotasOnly*/) {}
+void DrawStageMarkers() {}

@@ -38,6 +38,8 @@ void ResetWorldMapState() {
   PendingMapStyle = 0;
   BodyCount = 0;
   BuildingKind.ResizeTo(0);
+  SpriteList.assign(1, 0);
+  DrawList.assign(1, 0);
   for (int i = 0; i < kTrailPoints; ++i) {
     TrailX[i] = -1;
     TrailY[i] = -1;

@@ -224,3 +224,10 @@ inline int16_t Fog = 0;
 // How far (0..10) the walls of each cell column and row are lowered near the player.
 inline int16_t WallFadeX[kMapSize] = {};
 inline int16_t WallFadeY[kMapSize] = {};
+
+// ---- Depth-sorted sprite lists of the street view's rows ----------------------------------
+// Draw codes: 0 nothing, 1..4 party member code - 1, 5 the player, 10..73 NPC slot code - 10,
+// 100..355 effect slot code - 100, 1000 + x the cell in column x of the row. The empty list is
+// the single element 0.
+inline std::vector<int16_t> SpriteList = std::vector<int16_t>(1, 0);
+inline std::vector<int16_t> DrawList = std::vector<int16_t>(1, 0);

@@ -278,6 +278,7 @@ TEST(GenerateMapSetUp, WorldAndArcadeFlagsByArguments) {
       {0, 0, -1, 0, -1},
   };
   for (const Case& c : cases) {
+    plat::SetProgramDir(worldtest::ScratchDir());  // the automap loads map.bmp
     worldtest::UseSeed(4);
     MapStyle = MapStyleX;
     OpenWorld = 5;

@@ -72,6 +72,7 @@ TEST(TunnelMaps, AboutOneRoomInThreeJoinsTheTunnelUnlessNetworked) {
     int rooms = 0, merged = 0;
     for (uint64_t seed = 1; seed <= 10; ++seed) {
       NetGame = net;
+      plat::SetProgramDir(worldtest::ScratchDir());  // the automap loads map.bmp
       worldtest::UseSeed(seed);
       MapStyle = MapStyleCompound;
       GenerateMap(0, 0, 0, -1, 0, -1);
