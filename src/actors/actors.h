@@ -17,3 +17,7 @@ int16_t SpawnNpc(int16_t x, int16_t y, int16_t kind, int16_t slotHint, int16_t e
 // ---- Special kinds ---------------------------------------------------------------------------
 // The biter drags NPCs near it to itself and devours them.
 void DevourNearby(int16_t slot);
+
+// Draws a person's layered figure: who 0 the player. With screenX and screenY both above 0 the
+// figure stands at that screen point instead of its place on the map; marker -1 adds a marker.
+void DrawHuman(int16_t who, int16_t screenX, int16_t screenY, int16_t marker);

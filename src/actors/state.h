@@ -132,3 +132,6 @@ inline int16_t BossKind = 0;
 // Frames left of the ghost vision, and the request for one full-screen flash.
 inline int16_t GhostTimer = 0;
 inline int16_t GhostFlash = 0;
+
+// -1 while the terminal's "disturbed" program marks the zombies' heads.
+inline int16_t DisturbedMode = 0;

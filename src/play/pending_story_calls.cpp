@@ -1,6 +1,9 @@
-// PLACEHOLDER: party routines the save files call before the party code exists. Replace with
-// the real routines; nothing here may stay once they land.
+// PLACEHOLDER: the weapon routine the party code calls before the game frame exists. Replace with
+// the real EquipWeapon; nothing here may stay once it lands.
 #include "play/party.h"
+#include "play/state.h"
 
-void CreateSurvivor(int16_t /*roll*/, int16_t /*useSlot*/, int16_t /*slot*/) {}
-void EquipWeapon(int16_t /*weapon*/, int16_t /*who*/, int16_t /*mode*/) {}
+// Only the weapon number, so the party file stores what the member holds.
+void EquipWeapon(int16_t weapon, int16_t who, int16_t /*mode*/) {
+  if (who >= 1 && who <= kPartySlots) PartyWeapon[static_cast<size_t>(who - 1)] = weapon;
+}

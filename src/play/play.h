@@ -10,3 +10,7 @@ void RunGameFrame();
 void UpdateMusic(int16_t snap);
 // The best weapon the player owns and has rounds for.
 int16_t PickBestWeapon();
+// The main menu's arcade answer: resumes a paused arcade game, else starts a new one.
+void ArcadeAnswer();
+// A new arcade game on a fresh random street.
+void StartArcadeGame();

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The player's position in world pixels.
 inline int16_t PlayerX = 0;
@@ -127,3 +128,49 @@ inline std::array<int16_t, kPartySlots> PartyAngle{};
 // 3 = knocked down.
 inline std::array<int16_t, kPartySlots> PartyState{};
 inline std::array<int16_t, kPartySlots> PartyStateTimer{};
+// The weapon's pose while an attack runs, else 0; the attack cycle's frame counter.
+inline std::array<int16_t, kPartySlots> PartyAttackPose{};
+inline std::array<int16_t, kPartySlots> PartyAttackTimer{};
+// 0 follow the player, 1 fight PartyTarget, 2 hold back from it.
+inline std::array<int16_t, kPartySlots> PartyCombat{};
+// NPC slot of the enemy the member fights.
+inline std::array<int16_t, kPartySlots> PartyTarget{};
+// Countdown loaded from PartyReaction when a fight begins.
+inline std::array<int16_t, kPartySlots> PartyReactionTimer{};
+// Topic of the line being said (0 silent), whom it is said to (-1 the player), and the line.
+inline std::array<int16_t, kPartySlots> PartyTopic{};
+inline std::array<int16_t, kPartySlots> PartyAddressee{};
+inline std::array<std::string, kPartySlots> PartySpeech;
+// Frames to the member's next small talk.
+inline std::array<int16_t, kPartySlots> PartyChatTimer{};
+
+// Houses the player owns, the strongest one's strength and the party size they support, as the
+// last survivor roll found them.
+inline int16_t HousesOwnedCount = 0;
+inline int16_t PartyWeaponLevel = 0;
+inline float PartySizeRating = 0;
+// -1 for each area id (0..514) whose building has produced its survivor.
+constexpr int kSurvivorAreas = 515;
+inline std::array<int16_t, kSurvivorAreas> SurvivorRolled{};
+// -1 while a scientists mission runs: every new survivor is a scientist.
+inline int16_t ScientistMission = 0;
+
+// ---- Screen effects of the game frame --------------------------------------------------------
+// 100 fades the game screen in over the next frames.
+inline int16_t ScreenFade = 0;
+// Frames of camera shake left.
+inline int16_t ScreenShake = 0;
+
+// ---- Cheats (set at the terminal, not saved) -------------------------------------------------
+inline int16_t MolotovCheat = 0;
+inline int16_t NoClip = 0;
+inline int16_t FastRunning = 0;
+inline int16_t UnlimitedResources = 0;
+inline int16_t UnlimitedAmmo = 0;
+
+// ---- Hardcore death ------------------------------------------------------------------------
+// -1 after a hardcore death until the terminal's revive undoes it; the dead account's name and
+// slot.
+inline int16_t HardcoreDead = 0;
+inline std::string HardcoreDeadName;
+inline int16_t HardcoreDeadSlot = 0;

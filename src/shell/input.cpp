@@ -1,4 +1,6 @@
 // Keyboard and mouse: held-key flags, the terminal's typing, chat, key redefinition, Esc.
+#include <deque>
+
 #include "effects/effects.h"
 #include "effects/state.h"
 #include "net/net.h"
@@ -20,6 +22,44 @@ constexpr int16_t kKeyBack = 8, kKeyEnter = 13, kKeyShift = 16, kKeyEsc = 27;
 // A key redefinition takes Esc as a key; the Esc character that follows its key-down must not
 // then act as Esc.
 bool g_swallowEsc = false;
+
+// A typed line can print, build a world and generate maps, all of which let the window's events
+// in. Keys and clicks that arrive meanwhile wait here and are handled in order once the line is
+// done, so that a line is never entered inside another and nothing typed ahead is lost.
+struct HeldEvent {
+  enum Kind { KeyDown, KeyUp, KeyPress, MouseDown, MouseUp } kind;
+  int a, b;
+  float x, y;
+};
+std::deque<HeldEvent> g_held;
+int g_entering = 0;
+
+void Deliver(const HeldEvent& e) {
+  switch (e.kind) {
+    case HeldEvent::KeyDown: Form_KeyDown(plat::S16(e.a), plat::S16(e.b)); break;
+    case HeldEvent::KeyUp: Form_KeyUp(plat::S16(e.a), plat::S16(e.b)); break;
+    case HeldEvent::KeyPress: Form_KeyPress(plat::S16(e.a)); break;
+    case HeldEvent::MouseDown: Form_MouseDown(plat::S16(e.a), plat::S16(e.b), e.x, e.y); break;
+    case HeldEvent::MouseUp: Form_MouseUp(plat::S16(e.a), plat::S16(e.b), e.x, e.y); break;
+  }
+}
+
+void Receive(const HeldEvent& e) {
+  if (g_entering > 0) g_held.push_back(e);
+  else Deliver(e);
+}
+
+void EnterLine() {
+  ++g_entering;
+  TerminalEnter();
+  --g_entering;
+  if (g_entering > 0) return;
+  while (!g_held.empty()) {
+    HeldEvent e = g_held.front();
+    g_held.pop_front();
+    Deliver(e);
+  }
+}
 
 void RemoveLastChar(std::string& s) {
   if (!s.empty()) s.pop_back();
@@ -85,7 +125,7 @@ void ChatKeyDown(int16_t code) {
 
 void TerminalKeyDown(int16_t code) {
   PlaySound(SoundType, 0, 0, plat::kTrue);
-  if (code == kKeyEnter) TerminalEnter();
+  if (code == kKeyEnter) EnterLine();
   else if (code == kKeyShift) return;
   else if (code == kKeyBack) RemoveLastChar(InputLine);
   else if (code == kKeyEsc) return;  // Esc acts through its character, it types nothing
@@ -131,7 +171,8 @@ std::string KeyCodeText(int16_t code, int16_t lower) {
     case 16: return "Shift";
     case 17: return "Ctrl";
     case 18: return "Alt";
-    case 19: return "Tab";
+    case 9: return "Tab";
+    case 19: return "Pause";
     case 32: return " ";
     case 33: return "PgUp";
     case 34: return "PgDown";
@@ -171,6 +212,8 @@ std::string KeyCodeText(int16_t code, int16_t lower) {
 }
 
 void Form_KeyDown(int16_t code, int16_t) {
+  // The start-up splash reads no keys: there is no game yet to pause.
+  if (SplashRunning == plat::kTrue) return;
   g_swallowEsc = false;
   if (code == kKeyShift) ShiftHeld = plat::kTrue;
   if (ScreenMode == ScreenModeGame) {
@@ -183,6 +226,7 @@ void Form_KeyDown(int16_t code, int16_t) {
 }
 
 void Form_KeyUp(int16_t code, int16_t) {
+  if (SplashRunning == plat::kTrue) return;
   if (code == kKeyShift) ShiftHeld = 0;
   if (ScreenMode != ScreenModeGame) return;
   if (code == KeyForward) ForwardHeld = 0;
@@ -198,7 +242,7 @@ void Form_KeyUp(int16_t code, int16_t) {
 }
 
 void Form_KeyPress(int16_t ascii) {
-  if (ascii != kKeyEsc) return;
+  if (ascii != kKeyEsc || SplashRunning == plat::kTrue) return;
   if (g_swallowEsc) {
     g_swallowEsc = false;
     return;
@@ -246,7 +290,7 @@ void Form_MouseDown(int16_t, int16_t, float, float) {
   MousePressed = plat::kTrue;
   if (ScreenMode == ScreenModeTerminal && HoverMenuLine > 0) {
     InputLine = std::to_string(HoverMenuLine);
-    TerminalEnter();
+    EnterLine();
     AttackHeld = 0;
   }
 }
@@ -270,14 +314,14 @@ void Form_MouseMove(int16_t, int16_t, float x, float y) {
 
 void InstallWindowHandlers() {
   plat::WindowHandlers h;
-  h.keyDown = [](int vk, int shift) { Form_KeyDown(plat::S16(vk), plat::S16(shift)); };
-  h.keyUp = [](int vk, int shift) { Form_KeyUp(plat::S16(vk), plat::S16(shift)); };
-  h.keyPress = [](int ascii) { Form_KeyPress(plat::S16(ascii)); };
+  h.keyDown = [](int vk, int shift) { Receive({HeldEvent::KeyDown, vk, shift, 0, 0}); };
+  h.keyUp = [](int vk, int shift) { Receive({HeldEvent::KeyUp, vk, shift, 0, 0}); };
+  h.keyPress = [](int ascii) { Receive({HeldEvent::KeyPress, ascii, 0, 0, 0}); };
   h.mouseDown = [](int b, int s, int x, int y) {
-    Form_MouseDown(plat::S16(b), plat::S16(s), static_cast<float>(x), static_cast<float>(y));
+    Receive({HeldEvent::MouseDown, b, s, static_cast<float>(x), static_cast<float>(y)});
   };
   h.mouseUp = [](int b, int s, int x, int y) {
-    Form_MouseUp(plat::S16(b), plat::S16(s), static_cast<float>(x), static_cast<float>(y));
+    Receive({HeldEvent::MouseUp, b, s, static_cast<float>(x), static_cast<float>(y)});
   };
   h.mouseMove = [](int b, int s, int x, int y) {
     Form_MouseMove(plat::S16(b), plat::S16(s), static_cast<float>(x), static_cast<float>(y));

@@ -13,14 +13,6 @@ double R() { return plat::Rnd(); }
 int16_t Near(double v) { return plat::S16(plat::Near(v)); }
 int16_t Int(double v) { return plat::S16(plat::Floor(v)); }
 
-// How many of the thresholds step, 2 step, ... count * step the value reaches.
-int Reached(double v, int count, double divisor) {
-  int n = 0;
-  for (int k = 1; k <= count; ++k)
-    if (v >= k / divisor) ++n;
-  return n;
-}
-
 bool FreeBuilding(int16_t b) {
   if (b <= 1) return false;
   for (int16_t taken : HouseBuilding)
@@ -96,11 +88,11 @@ void GenerateHouseLeader(int16_t house) {
   LeaderHeadLook[h] = head;
 
   if (IsFemaleLook(torso)) {
-    HouseName[h] = std::string(FemaleNamePool[static_cast<size_t>(Reached(R() * 1.3, 12, 10.0))]);
+    HouseName[h] = std::string(FemaleNamePool[PoolIndex(R() * 1.3, 12, 10.0)]);
   } else if (R() < 0.23) {
-    HouseName[h] = std::string(SurnamePool[static_cast<size_t>(Reached(R(), 19, 20.0))]);
+    HouseName[h] = std::string(SurnamePool[PoolIndex(R(), 19, 20.0)]);
   } else {
-    HouseName[h] = std::string(MaleNamePool[static_cast<size_t>(Reached(R(), 19, 20.0))]);
+    HouseName[h] = std::string(MaleNamePool[PoolIndex(R(), 19, 20.0)]);
   }
 
   HouseStrength[h] = static_cast<int16_t>(house % 10 + 2);

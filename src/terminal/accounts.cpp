@@ -171,6 +171,46 @@ bool ReadPartyFile(PartyRecord& party) {
 
 // ---- Account -------------------------------------------------------------------------------
 
+namespace {
+
+std::string AccountText(const AccountRecord& a) {
+  ItemWriter w;
+  w.Str(a.userName).EndLine();
+  w.Int(a.episode).EndLine();
+  w.Bool(a.hardcore).EndLine();
+  for (int16_t k : a.keys) w.Int(k);
+  w.EndLine();
+  for (int16_t p : a.parts) w.Int(p);
+  w.Int(a.skin).Int(a.body).Int(a.occupation).EndLine();
+  w.Int(a.listMission).EndLine();
+  w.Int(a.outdoorX).Int(a.outdoorY).EndLine();
+  w.Int(a.health).EndLine();
+  w.Int(a.clock).Int(a.day).EndLine();
+  for (int16_t c : a.houseControl) w.Int(c).EndLine();
+  w.Int(a.swat).Int(a.rebel).EndLine();
+  for (size_t i = 0; i < 5; ++i) w.Int(a.maskSwat[i]).Int(a.maskRebel[i]).EndLine();
+  for (int16_t v : a.weapons) w.Bool(v).EndLine();
+  for (int16_t v : a.ammo) w.Int(v).EndLine();
+  w.Int(a.cash).EndLine();
+  for (int16_t v : a.skills) w.Bool(v).EndLine();
+  w.Bool(a.noise).Bool(a.sound).Int(a.controlStyle).EndLine();
+  for (int16_t p : a.progress) w.Int(p);
+  // An account always resumes on the city surface.
+  w.Int(a.hunger).Int(a.fatigue).Int(0).EndLine();
+  return w.Text();
+}
+
+bool SaveAccountText(int slot, const std::string& text) {
+  std::string error;
+  if (!plat::WriteFileAtomic(plat::ResolvePath(AccountGamePath(slot)), text, &error)) {
+    ReportWriteFailure(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool WriteAccountFile() {
   if (ScreenMode == ScreenModeTerminal) {
     // Saved from the paused terminal: the spot and the health of the moment play stopped.
@@ -178,45 +218,59 @@ bool WriteAccountFile() {
     PlayerX = ResumeX;
     PlayerY = ResumeY;
   }
-  ItemWriter w;
-  w.Str(UserName).EndLine();
-  w.Int(Episode).EndLine();
-  w.Bool(Hardcore).EndLine();
-  for (int16_t* k : KeyVariables()) w.Int(*k);
-  w.EndLine();
-  for (int16_t p : AppearanceParts) w.Int(p);
-  w.Int(AppearanceSkin).Int(AppearanceBody).Int(AppearanceOccupation).EndLine();
-  w.Int(ListMissionIndex).EndLine();
+  AccountRecord a;
+  a.userName = UserName;
+  a.episode = Episode, a.hardcore = Hardcore;
+  auto keys = KeyVariables();
+  for (size_t i = 0; i < keys.size(); ++i) a.keys[i] = *keys[i];
+  a.parts = AppearanceParts;
+  a.skin = AppearanceSkin, a.body = AppearanceBody, a.occupation = AppearanceOccupation;
+  a.listMission = ListMissionIndex;
   // The surface position and the start, resume and health marks move with the save only
   // when the file could be written; a refused save leaves them as they were.
   const bool outdoorUnset = OutdoorX == 0 || OutdoorY == 0;
-  const int16_t outdoorX = outdoorUnset ? PlayerX : OutdoorX;
-  const int16_t outdoorY = outdoorUnset ? PlayerY : OutdoorY;
-  w.Int(outdoorX).Int(outdoorY).EndLine();
-  w.Int(PlayerHealth).EndLine();
-  w.Int(Clock).Int(Day).EndLine();
-  for (int16_t c : HouseControl) w.Int(c).EndLine();
-  w.Int(SwatStanding).Int(RebelStanding).EndLine();
-  for (size_t i = 0; i < 5; ++i) w.Int(MaskSwatStanding[i]).Int(MaskRebelStanding[i]).EndLine();
-  for (int16_t v : SavedWeaponsOwned) w.Bool(v).EndLine();
-  for (int16_t v : SavedAmmo) w.Int(v).EndLine();
-  w.Int(Cash).EndLine();
-  for (int16_t v : SavedSkills) w.Bool(v).EndLine();
-  w.Bool(NoiseOn).Bool(SoundOn).Int(ControlStyle).EndLine();
-  for (int16_t p : Progress) w.Int(p);
-  w.Int(Hunger).Int(Fatigue).Int(0).EndLine();
-  std::string error;
-  if (!w.SaveTo(plat::ResolvePath(AccountGamePath(AccountSlot)), &error)) {
-    ReportWriteFailure(error);
-    return false;
-  }
-  OutdoorX = outdoorX;
-  OutdoorY = outdoorY;
+  a.outdoorX = outdoorUnset ? PlayerX : OutdoorX;
+  a.outdoorY = outdoorUnset ? PlayerY : OutdoorY;
+  a.health = PlayerHealth;
+  a.clock = Clock, a.day = Day;
+  a.houseControl = HouseControl;
+  a.swat = SwatStanding, a.rebel = RebelStanding;
+  a.maskSwat = MaskSwatStanding, a.maskRebel = MaskRebelStanding;
+  a.weapons = SavedWeaponsOwned;
+  a.ammo = SavedAmmo;
+  a.cash = Cash;
+  a.skills = SavedSkills;
+  a.noise = NoiseOn, a.sound = SoundOn, a.controlStyle = ControlStyle;
+  a.progress = Progress;
+  a.hunger = Hunger, a.fatigue = Fatigue;
+  if (!SaveAccountText(AccountSlot, AccountText(a))) return false;
+  OutdoorX = a.outdoorX;
+  OutdoorY = a.outdoorY;
   StartX = ResumeX = PlayerX;
   StartY = ResumeY = PlayerY;
   PlayerHealthKept = PlayerHealth;
   return true;
 }
+
+bool WriteNewAccountFile(int slot, const std::string& name) {
+  AccountRecord a;
+  a.userName = name;
+  a.keys = {38, 40, 37, 39, 17, 32, 90};
+  a.parts = {1, 0, 0, 0};
+  a.outdoorX = a.outdoorY = 8224;
+  a.health = 99;
+  a.clock = 3000, a.day = 1;
+  a.swat = a.rebel = 5;
+  a.maskSwat.fill(5), a.maskRebel.fill(5);
+  a.weapons[7] = plat::kTrue;
+  a.ammo[7] = 8;
+  a.cash = 100;
+  a.noise = a.sound = plat::kTrue;
+  a.hunger = a.fatigue = 3000;
+  return SaveAccountText(slot, AccountText(a));
+}
+
+bool WriteDeletedAccountFile(int slot) { return SaveAccountText(slot, ItemWriter().Str("nil").EndLine().Text()); }
 
 void SaveAccount() { WriteAccountFile(); }
 

@@ -16,6 +16,10 @@ std::string PartyGamePath(int slot);
 
 // SaveAccount's work; false when the file could not be written.
 bool WriteAccountFile();
+// The account file of a newly created account named `name` in `slot`, and the one-item file of
+// a deleted account; false (with the console lines of a failed save) when it was not written.
+bool WriteNewAccountFile(int slot, const std::string& name);
+bool WriteDeletedAccountFile(int slot);
 // preview 0 also restores the loadout; -1 (always in a network game) leaves weapons and rounds
 // alone and clears the learned skills.
 bool LoadAccount(int16_t preview, int16_t unused = 0);

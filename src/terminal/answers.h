@@ -27,8 +27,9 @@ Answer AnswerVklList(const std::string& line, const std::string& lower);        
 Answer AnswerEpisode(const std::string& line, const std::string& lower);         // state 24
 Answer AnswerDifficulty(const std::string& line, const std::string& lower);      // state 25
 
-// Looks for command words in a typed line (not while a new user's name is asked for).
-void RunCommandWords(const std::string& line, const std::string& lower);
+// Looks for command words in a typed line (not while a new user's name is asked for). Stop when
+// the line started the intro.
+Answer RunCommandWords(const std::string& line, const std::string& lower);
 
 // The appearance editor's panel, drawn by the terminal screen while it is open.
 void DrawAppearanceEditor();

@@ -197,14 +197,15 @@ void AdditionsDataDeleter::operator()(AdditionsData* d) const { delete d; }
 
 // ---- Sector map file ---------------------------------------------------------------------------
 
-bool SaveSectorMap(int16_t sector) {
+bool SaveSectorMap(int16_t sector, const std::function<void(int)>& beforeColumn) {
   ItemWriter w;
   WriteHouses(w);
   w.Int(RebelHqX).Int(RebelHqY).Int(SwatHqX).Int(SwatHqY).EndLine();
   for (size_t i = 0; i < 4; ++i)
     w.Int(ZombieSourceX[i]).Int(ZombieSourceY[i]).Int(InfectionSourceX[i]).Int(InfectionSourceY[i])
         .Int(ExitBuildings[i]).EndLine();
-  for (int x = 0; x < kMapSize; ++x)
+  for (int x = 0; x < kMapSize; ++x) {
+    if (beforeColumn) beforeColumn(x);
     for (int y = 0; y < kMapSize; ++y) {
       w.Int(CellBuilding(x, y)).Int(Ground(x, y, 0)).Int(Ground(x, y, 1)).Int(CellObject(x, y, 0));
       w.Int(CellObject(x, y, 1)).Int(WallY(x, y, 0)).Int(WallY(x, y, 1)).Int(WallX(x, y, 0));
@@ -212,6 +213,7 @@ bool SaveSectorMap(int16_t sector) {
       w.Int(Roof(x, y)).Int(WallHeightX(x, y)).Int(WallHeightY(x, y)).Int(Entrance(x, y));
       w.Int(RoofHeight(x, y)).Int(EdgeBuildingY(x, y)).Int(EdgeBuildingX(x, y)).EndLine();
     }
+  }
   for (int n = 0; n < kMaxBuildings; ++n) {
     const AreaId a(n);
     const CellRect& r = BuildingRect[a];

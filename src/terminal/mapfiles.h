@@ -6,6 +6,7 @@
 // gives a console line and leaves the game as it was.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,10 @@
 std::string MapGamePath(int slot, int sector);
 std::string AdditionsGamePath(int slot);
 
-// Writes the live map tables as the map file of `sector` (the world builder's writer). On a
-// failed write: console lines and false.
-bool SaveSectorMap(int16_t sector);
+// Writes the live map tables as the map file of `sector` (the world builder's writer), calling
+// beforeColumn(x) before each cell column x is written. On a failed write: console lines and
+// false.
+bool SaveSectorMap(int16_t sector, const std::function<void(int)>& beforeColumn = nullptr);
 // Builds the map of CurrentSector from its map file (the key sector 5 is generated instead),
 // places the player at the resume point and loads the style's scene graphics. False (with a
 // console line, nothing changed) when the file cannot be used.

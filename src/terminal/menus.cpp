@@ -208,6 +208,6 @@ void TerminalEnter() {
   if (head != "msg" && head != "say") Print(line);
   if (AnswerByState(line, lower) == Answer::Stop) return;
   // A new user may be named after a command word.
-  if (MenuState != MenuNewUser) RunCommandWords(line, lower);
+  if (MenuState != MenuNewUser && RunCommandWords(line, lower) == Answer::Stop) return;
   InputLine = "";
 }

@@ -9,6 +9,10 @@
 // overflowing.
 int16_t LeadingNumber(std::string_view text);
 
+// The same with an optional decimal part after a point ("2.5", " -0.4", "7."), kept to the 16-bit
+// range; still no hexadecimal or exponent forms.
+double LeadingDecimal(std::string_view text);
+
 // The menu number of a console line: the leading number of the part before its first ".".
 // "3. Delete User" gives 3, "### USER LIST ###" 0.
 int16_t MenuNumber(std::string_view line);

@@ -177,6 +177,7 @@ void PlayStartupSplash() {
 
   plat::Device& device = plat::D3D();
   MousePressed = 0;
+  SplashRunning = plat::kTrue;
   for (int16_t f = 0; f <= kSplashLastFrame; ++f) {
     // A click skips to the last frames.
     if ((MouseHeld == plat::kTrue || MousePressed == plat::kTrue) && f < kSplashSkipFrame)
@@ -196,6 +197,7 @@ void PlayStartupSplash() {
     plat::WaitPast(start, f <= 240 ? 50 : 24);
   }
 
+  SplashRunning = 0;
   ReleaseSound(SoundStatic);
   StopAllSounds();
 }

@@ -13,6 +13,8 @@ inline int16_t ListMissionIndex = 0;
 inline int16_t MiniGameActive = 0;
 inline int16_t GemGameSelected = 0;
 inline int16_t AppearanceEditorOpen = 0;
+// -1 while the start-up splash plays: it reads no keys.
+inline int16_t SplashRunning = 0;
 // Number of the terminal menu line under the mouse, 0 when none.
 inline int16_t HoverMenuLine = 0;
 // The logged-on account's name, "" when nobody is logged on.
@@ -56,6 +58,8 @@ inline int16_t MenuState = 0;
 inline int16_t LoggedOn = 0;
 // The free account slot (0..9) that the new-user menu found.
 inline int16_t NewAccountSlot = 0;
+// The name typed for a new account, or the second word of a log-on by name.
+inline std::string EnteredUserName;
 // The names that the vkl list menu numbers, element 0 first.
 inline std::vector<std::string> NameList;
 
@@ -94,3 +98,21 @@ inline std::array<int16_t, 4> Progress{};
 inline std::array<int16_t, 16> SavedWeaponsOwned{};
 inline std::array<int16_t, 20> SavedAmmo{};
 inline std::array<int16_t, 32> SavedSkills{};
+
+// ---- Appearance editor ---------------------------------------------------------------------
+// The look part that the arrow keys change: 0..3 the head accessories, 4 the head, 5 the torso,
+// 6 the legs. Kept between openings.
+inline int16_t AppearanceArea = 0;
+
+// ---- Rock-shooting game ----------------------------------------------------------------------
+// The ship in field units (1280 x 960), its velocity and heading (90 up), lives, the frames of
+// protection after a start or a hit, and the score.
+inline float MiniGameX = 0, MiniGameY = 0;
+inline float ShipVX = 0, ShipVY = 0;
+inline int16_t ShipAngle = 0;
+inline int16_t ShipLives = 0;
+inline int16_t ShipSafeTimer = 0;
+inline int16_t RockGameScore = 0;
+// Size of each of the 32 rocks, 0 an empty slot.
+constexpr int kRockSlots = 32;
+inline std::array<int16_t, kRockSlots> RockSize{};

@@ -15,6 +15,8 @@ void RunCredits();
 void PlayStartupSplash();
 // One frame of the running mini-game, drawn into the scene that is open.
 void RunGemGame();
+// Sets up a new board of the falling-gem game.
+void InitGemGame();
 void RunAsteroidsGame();
 // Writes the logged-on account's file.
 void SaveAccount();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program headless, seeded and on the fast clock: a frame of the splash is
 # saved, a click skips the rest, the boot text and the main menu follow, and a click on the
-# line "3. Delete User" must enter 3 as if typed.
+# line "3. Delete User" must enter 3 as if typed, which shows the delete list.
 set -u
 . "$(dirname "$0")/../fixtures/headless_setup.sh"
 # Presented frames count from 1, so splash frame 200 is the 201st. After the click at 205 the
@@ -32,7 +32,8 @@ grep -q '^### SYSTEM INITIALIZED ###$' "$out/boot.txt" || fail "the click did no
 [ "$(sed -n 3p "$out/menu.txt")" = "3. Delete User" ] || fail "no 3. Delete User line"
 grep -q '^### WELCOME \[NEW USER\] ####$' "$out/menu.txt" || fail "no welcome line"
 grep -q '^ENCRYPTION COMPLETE$' "$out/menu.txt" || fail "no boot text"
-[ "$(sed -n 1p "$out/clicked.txt")" = "3" ] || fail "the click did not enter 3"
+grep -q '^3$' "$out/clicked.txt" || fail "the click did not enter 3"
+grep -q '^Select an account to delete:$' "$out/clicked.txt" || fail "3 did not show the delete list"
 for slot in 0 1 2 3 4 5 6 7 8 9; do [ -f "$dist/saves/KESTAV$slot.DMS" ] || fail "no account slot $slot"; done
 [ -f "$dist/saves/locos.dat" ] || fail "no unlock file"
 echo "ok: splash, boot text, main menu, a click on a menu line entered its number"

@@ -143,8 +143,14 @@ TEST_F(Menus, ATypedLineIsEchoedUnlessItIsAMessage) {
   struct Case {
     const char* typed;
     Lines echoed;
-  } cases[] = {{"hello", {"hello"}}, {"Msg all", {}}, {"SAY hi", {}}, {"ms", {"ms"}}, {"", {""}}};
+  } cases[] = {{"hello", {"hello"}},
+               {"Msg all", {"No net session"}},
+               {"SAY hi", {"No net session"}},
+               {"ms", {"ms"}},
+               {"", {""}}};
   for (const Case& c : cases) {
+    // A state that answers nothing, so only the echo and the command words are seen.
+    MenuState = 99;
     ClearConsole();
     InputLine = c.typed;
     TerminalEnter();

@@ -1,0 +1,50 @@
+#include "terminal/logon.h"
+
+#include <algorithm>
+
+#include "platform/rt.h"
+#include "play/state.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "terminal/accounts.h"
+#include "terminal/state.h"
+#include "terminal/terminal.h"
+#include "world/state.h"
+
+std::string LowerText(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
+  return s;
+}
+
+bool LogOnSlot(int16_t slot) {
+  const int16_t previous = AccountSlot;
+  AccountSlot = slot;
+  // The next save writes this slot from the live state, so a file that could not be read must
+  // not be logged on.
+  if (!LoadAccount(0)) {
+    AccountSlot = previous;
+    return false;
+  }
+  LoggedOn = plat::kTrue;
+  return true;
+}
+
+void LogOff() {
+  TerminalPrint("User [" + UserName + "] now logged off.");
+  TerminalPrint("");
+  LoggedOn = 0;
+  SessionPaused = 0;
+  ShowTerminalMenu(MenuMain);
+}
+
+bool LoadStoryWorld() {
+  const int16_t openWorld = OpenWorld, sector = CurrentSector;
+  OpenWorld = plat::kTrue;
+  CurrentSector = 0;
+  if (LoadParty()) return true;
+  OpenWorld = openWorld;
+  CurrentSector = sector;
+  return false;
+}
