@@ -54,6 +54,86 @@ inline int SkillY(int s) { return (s / 8 + 5) * 32; }
 // (portrait 5 gives its last five columns to the boss bomb's fire column, a bar at its edge).
 inline constexpr int kPeoplePortraits[] = {0, 1, 5};
 
+// The scene-set files of each map style's prefix (the others are borrowed, see the loader).
+struct SceneSet {
+  const char* prefix;
+  std::vector<int> scenes, walls;
+  int floors;
+};
+inline const std::vector<SceneSet>& SceneSets() {
+  static const std::vector<SceneSet> v = {
+      {"", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5}, 5},
+      {"z", {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4}, 4},
+      {"c", {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5}, 4},
+      {"x", {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5}, 4},
+      {"m", {8}, {0, 1, 2, 3, 4}, 4},
+  };
+  return v;
+}
+
+// Where the cell drawing cuts an object's sprite: left and width on its sheet, and the
+// column of the cell's near corner in it.
+struct ObjectSpan {
+  int left, width, anchor;
+};
+inline ObjectSpan ObjectSpanOf(int o) {
+  int left = (o % 4) * 64;
+  switch (o) {
+    case 10: case 14: case 21: case 25: return {left - 64, 192, 96};
+    case 30: case 32: case 34: case 48: case 50: case 58: case 70: return {left, 128, 64};
+    case 37: case 40: case 42: case 44: case 52: case 54: case 62: case 66: return {left, 128, 76};
+    case 56: case 60: case 64: return {left, 128, 50};
+    default: return {left, 64, 32};
+  }
+}
+// Codes whose cell lies inside a wider neighbour's picture (the generators never place them).
+inline bool ObjectCovered(int o) {
+  switch (o) {
+    case 9: case 11: case 13: case 15: case 20: case 22: case 24: case 26: case 31: case 33: case 35: case 38:
+    case 41: case 43: case 45: case 49: case 51: case 53: case 55: case 57: case 59: case 61: case 63: case 65:
+    case 67: case 71:
+      return true;
+    default:
+      return false;
+  }
+}
+inline std::string ObjectName(int o) {
+  switch (o) {
+    case 0: return "street prop beside a road east";
+    case 1: return "street prop beside a road south";
+    case 2: return "lamp post (tunnel lamp, dim; object 3's flicker frame)";
+    case 3: return "crossing-corner prop, sewer start mark, tunnel lamp";
+    case 4: case 5: case 7: return "thin corner post";
+    case 6: return "bollard";
+    case 8: case 12: return "sidewalk prop";
+    case 10: case 14: return "large furniture filling a cell";
+    case 16: case 17: case 18: case 19: case 23: return "house scatter";
+    case 21: return "furniture along a west wall";
+    case 25: return "furniture along a north wall";
+    case 27: return "survival kit";
+    case 28: case 39: return "crate";
+    case 29: case 46: case 47: return "small scatter";
+    case 30: return "crate pile";
+    case 32: case 34: return "crate stack";
+    case 36: return "supply box";
+    case 37: case 42: return "bed east-west";
+    case 40: case 44: return "bed north-south";
+    case 48: case 50: return "table";
+    case 52: return "bar counter north-south";
+    case 54: return "bar counter east-west";
+    case 56: return "store counter";
+    case 58: return "cooler";
+    case 60: return "shelf north-south";
+    case 62: return "shelf east-west";
+    case 64: return "pew north-south (corridor fittings)";
+    case 66: return "pew east-west (corridor fittings)";
+    case 68: return "altar at a west end";
+    case 69: return "altar at a north end";
+    case 70: return "debris heap";
+    default: return "object";
+  }
+}
+
 inline std::vector<Region> BuildRegions() {
   std::vector<Region> r;
   auto add = [&](const std::string& sheet, int x0, int y0, int x1, int y1, const std::string& what,
@@ -233,6 +313,62 @@ inline std::vector<Region> BuildRegions() {
   add("news.bmp", 192, 192, 256, 256, "static 15", "the start-up splash");
   add("news.bmp", 0, 128, 192, 256, "television set", "the start-up splash", "tv");
   add("news.bmp", 13, 141, 143, 240, "television screen (black)", "the start-up splash", "tv", false);
+
+  // ---- the scene sets ----
+  for (const SceneSet& set : SceneSets()) {
+    const std::string p = set.prefix;
+    for (int n : set.scenes) {
+      const std::string f = p + "scene" + std::to_string(n) + ".bmp";
+      if (n == 9) {
+        const char* states[4] = {"intact", "damaged", "badly damaged", "nearly gone"};
+        for (int k = 0; k < 4; ++k)
+          add(f, (k % 2) * 128, (k / 2) * 128, (k % 2) * 128 + 128, (k / 2) * 128 + 128,
+              std::string("barricade, ") + states[k], "the cell drawing (objects 72 and up)");
+        continue;
+      }
+      for (int o = n * 8; o < n * 8 + 8; ++o) {
+        if (ObjectCovered(o)) continue;
+        ObjectSpan sp = ObjectSpanOf(o);
+        int top = ((o / 4) % 2) * 128;
+        add(f, sp.left, top, sp.left + sp.width, top + 128, "object " + std::to_string(o) + ": " + ObjectName(o),
+            "the cell drawing");
+      }
+    }
+    const std::string d = p + "doors.bmp";
+    const char* doors[7] = {"house", "warehouse", "clinic", "bar", "store", "church", "locked key-sector"};
+    for (int k = 0; k < 7; ++k)
+      add(d, (k % 4) * 64 + 1, (k / 4) * 128, (k % 4) * 64 + 64, (k / 4) * 128 + 128,
+          std::string(doors[k]) + " door", "the cell drawing's doors");
+    for (int n = 0; n < set.floors; ++n) {
+      const std::string f = p + "floor" + std::to_string(n) + ".bmp";
+      for (int k = 0; k < 16; ++k)
+        add(f, (k % 4) * 64, (k / 4) * 64, (k % 4) * 64 + 64, (k / 4) * 64 + 64,
+            "floor tile " + std::to_string(n * 16 + k), "the floor pass", "tiles");
+      if (p == "z" && n == 0) {
+        add(f, 0, 0, 64, 192, "the water column (codes 0, 4, 8, any 64 rows)", "the floor pass's water", "tiles");
+        add(f, 64, 0, 128, 15, "the canal bank strip", "the floor pass's banks", "tiles");
+      }
+    }
+    for (int n : set.walls) {
+      const std::string f = p + "wall" + std::to_string(n) + ".bmp";
+      for (int k = 0; k < 8; ++k) {
+        int w = n * 8 + k;
+        int x0 = (k % 4) * 64, y0 = (k / 4) * 128;
+        if (w == 0) {
+          add(f, 0, 0, 64, 64, "the roof seen from above", "the roof rim");
+          continue;
+        }
+        if (n == 5 && k < 4) continue;
+        add(f, x0 + 1, y0, x0 + 64, y0 + 128, "wall " + std::to_string(w), "the cell drawing's walls", "walls");
+      }
+      if (n == 5) add(f, 0, 0, 256, 128, "the ghost wall, in 32-texel strips", "the cell drawing while the ghost vision runs");
+      if (n == 1)
+        add(f, 0, 32, 64, 96, "the mirror (a live picture in the burnt set)", "the mirror capture", "walls", p == "x");
+    }
+  }
+  add("floor4.bmp", 0, 0, 256, 256, "the ghost floor (one picture over 8 by 8 cells)", "the floor pass while the ghost vision runs", "tiles");
+  add("scene1.bmp", 64, 0, 128, 128, "object 9 (the second complex's flame base: part of object 10)",
+      "the cell drawing in the second complex", "*", false);
 
   // ---- the vehicles ----
   add("chopper.bmp", 0, 0, 256, 128, "helicopter, left half", "the episode ending");

@@ -21,6 +21,11 @@ void DrawBansheeSheet(Canvas& cv);
 void DrawNews(Canvas& cv);
 void DrawIntro1(Canvas& cv);
 void DrawIntro2(Canvas& cv);
+// The scene sets, by map style 0..4 (city, sewers, compound, burnt city, second complex).
+void DrawScene(Canvas& cv, int style, int n);
+void DrawDoors(Canvas& cv, int style);
+void DrawFloor(Canvas& cv, int style, int n);
+void DrawWall(Canvas& cv, int style, int n);
 
 // For the contact sheet: a line of text set from a drawn font sheet (24-bit RGB rows).
 void DrawTextSample(Canvas& dst, int x, int y, const std::string& text, const std::vector<uint8_t>& font,

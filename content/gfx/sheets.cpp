@@ -1,5 +1,6 @@
 #include "sheets.h"
 
+#include "atlas.h"
 #include "draw.h"
 
 namespace gfx {
@@ -71,24 +72,17 @@ std::vector<Sheet> AllSheets() {
   add("banshee.bmp", 256, 256, true, 32, 32, DrawBansheeSheet, false);
 
   // Scene sets, one per map style; a style borrows the files it does not have of its own.
-  struct StyleFiles {
-    const char* prefix;
-    std::vector<int> scenes, walls;
-    int floors;
-  };
-  const StyleFiles styles[] = {
-      {"", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5}, 5},
-      {"z", {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4}, 4},
-      {"c", {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5}, 4},
-      {"x", {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5}, 4},
-      {"m", {8}, {0, 1, 2, 3, 4}, 4},
-  };
-  for (const auto& st : styles) {
+  for (int style = 0; style < 5; ++style) {
+    const auto& st = atlas::SceneSets()[style];
     std::string p = st.prefix;
-    for (int n : st.scenes) add(num(p + "scene", n), 256, 256, true, n == 9 ? 128 : 64, n == 9 ? 128 : 64);
-    add(p + "doors.bmp", 256, 256, false, 64, 64);
-    for (int n = 0; n < st.floors; ++n) add(num(p + "floor", n), 256, 256, false, 64, 64);
-    for (int n : st.walls) add(num(p + "wall", n), 256, 256, false, 64, 64);
+    for (int n : st.scenes)
+      add(num(p + "scene", n), 256, 256, true, n == 9 ? 128 : 64, n == 9 ? 128 : 128,
+          [style, n](Canvas& cv) { DrawScene(cv, style, n); });
+    add(p + "doors.bmp", 256, 256, false, 64, 128, [style](Canvas& cv) { DrawDoors(cv, style); });
+    for (int n = 0; n < st.floors; ++n)
+      add(num(p + "floor", n), 256, 256, false, 64, 64, [style, n](Canvas& cv) { DrawFloor(cv, style, n); });
+    for (int n : st.walls)
+      add(num(p + "wall", n), 256, 256, false, 64, 128, [style, n](Canvas& cv) { DrawWall(cv, style, n); });
   }
 
   // Pages loaded when an actor first needs them. Boss variant 3 borrows variant 0's pages.

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <algorithm>
+#include <cstdlib>
 
 #include "../../content/gfx/atlas.h"
 #include "platform/surface.h"
@@ -127,6 +129,9 @@ bool KeyedAt16(uint32_t c) { return plat::IsKeyed(c); }
 
 // Every bitmap as the game's own loader sees it (pixels), with the header as the file states it.
 class Pictures : public ::testing::Test {
+ public:
+  static const Bmp& LoadedFor(const std::string& file) { return Loaded()[file]; }
+
  protected:
   static std::map<std::string, Bmp>& Loaded() {
     static std::map<std::string, Bmp> m = [] {
@@ -353,6 +358,124 @@ TEST_F(Pictures, StaticFieldIsEvenEverywhereTheNoiseTilesSample) {
         for (int x = bx; x < bx + 8; ++x) sum += level(x, y);
       EXPECT_NEAR(sum / 64, mean, 32) << "the 8 by 8 block at (" << bx << "," << by << ") stands out";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The scene sets ----
+
+int Channel(uint32_t c, int k) { return static_cast<int>((c >> (16 - 8 * k)) & 255); }
+
+// The colour the street view's bilinear sample shows on one side of a seam: tiles are read
+// across texels 1..63, so an edge mixes the outermost two texels.
+struct Edge {
+  const Bmp* b;
+  int left, top;  // the tile's texel corner
+  uint32_t At(int x, int y) const { return b->px[static_cast<size_t>(top + y) * b->w + left + x]; }
+  int East(int row, int k) const { return (Channel(At(62, row), k) + Channel(At(63, row), k)) / 2; }
+  int West(int row, int k) const { return (Channel(At(0, row), k) + Channel(At(1, row), k)) / 2; }
+  int South(int col, int k) const { return (Channel(At(col, 62), k) + Channel(At(col, 63), k)) / 2; }
+  int North(int col, int k) const { return (Channel(At(col, 0), k) + Channel(At(col, 1), k)) / 2; }
+};
+
+Edge Tile(const std::string& file, int code) {
+  return Edge{&Pictures::LoadedFor(file), (code % 4) * 64, ((code % 16) / 4) * 64};
+}
+
+// Largest channel step across a seam, row by row (east of a beside b) or column by column.
+int SeamStep(const Edge& a, const Edge& b, bool acrossX) {
+  int worst = 0;
+  for (int i = 1; i < 63; ++i)
+    for (int k = 0; k < 3; ++k) {
+      int d = acrossX ? a.East(i, k) - b.West(i, k) : a.South(i, k) - b.North(i, k);
+      worst = std::max(worst, std::abs(d));
+    }
+  return worst;
+}
+
+TEST_F(Pictures, FloorTilesOfOneSurfaceJoinWithoutSeams) {
+  struct Join {
+    const char* file;
+    int a, b;
+    bool acrossX;  // a west of b (else a north of b)
+    const char* what;
+  } joins[] = {
+      {"floor0.bmp", 0, 0, true, "asphalt"},         {"floor0.bmp", 0, 13, true, "asphalt and its variant"},
+      {"floor0.bmp", 13, 0, false, "asphalt"},       {"floor0.bmp", 1, 1, false, "the centre line along its road"},
+      {"floor0.bmp", 8, 8, true, "the centre line along its road"},
+      {"floor0.bmp", 4, 5, true, "the lane line across the two halves"},
+      {"floor0.bmp", 5, 4, true, "lanes of a wider road"}, {"floor0.bmp", 9, 10, false, "the east-west lane line"},
+      {"floor0.bmp", 4, 4, false, "the lane line along its road"},
+      {"floor0.bmp", 3, 3, true, "sidewalk"},         {"floor0.bmp", 3, 12, false, "sidewalk slabs"},
+      {"floor0.bmp", 6, 6, true, "a crosswalk across its road"}, {"floor0.bmp", 7, 7, false, "a crosswalk"},
+      {"floor2.bmp", 0, 0, true, "grass verge"},      {"floor2.bmp", 0, 0, false, "grass verge"},
+      {"xfloor0.bmp", 0, 13, true, "burnt asphalt"},  {"zfloor0.bmp", 0, 0, true, "sewer water"},
+      {"zfloor0.bmp", 3, 7, true, "sewer walkway"},   {"cfloor0.bmp", 0, 0, true, "tunnel floor"},
+      {"cfloor0.bmp", 0, 0, false, "tunnel floor"},   {"mfloor0.bmp", 0, 0, true, "tunnel floor"},
+      {"mfloor0.bmp", 0, 3, false, "tunnel floor beside a wall"},
+  };
+  for (const auto& j : joins)
+    EXPECT_LE(SeamStep(Tile(j.file, j.a), Tile(j.file, j.b), j.acrossX), 24)
+        << j.file << " " << j.a << (j.acrossX ? " west of " : " north of ") << j.b << ": " << j.what;
+}
+
+TEST_F(Pictures, WaterColumnAndGhostFloorTile) {
+  const Bmp& z = LoadedFor("zfloor0.bmp");
+  int worst = 0;
+  for (int y = 0; y < 192; ++y)
+    for (int k = 0; k < 3; ++k) {
+      int e = (Channel(z.px[y * 256 + 62], k) + Channel(z.px[y * 256 + 63], k)) / 2;
+      int w = (Channel(z.px[y * 256 + 0], k) + Channel(z.px[y * 256 + 1], k)) / 2;
+      worst = std::max(worst, std::abs(e - w));
+    }
+  for (int x = 0; x < 64; ++x)
+    for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(Channel(z.px[191 * 256 + x], k) - Channel(z.px[x], k)));
+  EXPECT_LE(worst, 24) << "the water column shows a seam";
+  const Bmp& g = LoadedFor("floor4.bmp");
+  worst = 0;
+  for (int i = 0; i < 256; ++i)
+    for (int k = 0; k < 3; ++k) {
+      worst = std::max(worst, std::abs(Channel(g.px[i * 256 + 255], k) - Channel(g.px[i * 256], k)));
+      worst = std::max(worst, std::abs(Channel(g.px[255 * 256 + i], k) - Channel(g.px[i], k)));
+    }
+  EXPECT_LE(worst, 24) << "the ghost floor shows a seam";
+}
+
+// Objects are blitted with the key: whatever lies between the sprites must be key black, and
+// every sprite keeps a black ring so that no neighbour shows at its edge.
+TEST_F(Pictures, SceneSpritesStandOnKeyBlack) {
+  for (const auto& set : gfx::atlas::SceneSets())
+    for (int n : set.scenes) {
+      std::string f = std::string(set.prefix) + "scene" + std::to_string(n) + ".bmp";
+      const Bmp& b = LoadedFor(f);
+      std::vector<bool> inside(256 * 256, false);
+      for (auto* r : gfx::atlas::On(f))
+        if (r->ink)
+          for (int y = r->y0 + 1; y < r->y1 - 1; ++y)
+            for (int x = r->x0 + 1; x < r->x1 - 1; ++x) inside[y * 256 + x] = true;
+      int stray = 0;
+      for (int i = 0; i < 256 * 256; ++i)
+        if (!inside[i] && !KeyedAt16(b.px[i])) ++stray;
+      EXPECT_EQ(stray, 0) << f << ": pixels outside every sprite";
+    }
+}
+
+// The scene sets are pictures now, not the numbered grids they started as.
+TEST_F(Pictures, SceneSetFilesArePictures) {
+  for (const auto& set : gfx::atlas::SceneSets()) {
+    std::vector<std::string> files;
+    std::string p = set.prefix;
+    for (int n : set.scenes) files.push_back(p + "scene" + std::to_string(n) + ".bmp");
+    for (int n : set.walls) files.push_back(p + "wall" + std::to_string(n) + ".bmp");
+    for (int n = 0; n < set.floors; ++n) files.push_back(p + "floor" + std::to_string(n) + ".bmp");
+    files.push_back(p + "doors.bmp");
+    for (const auto& f : files) {
+      std::set<uint32_t> colours(LoadedFor(f).px.begin(), LoadedFor(f).px.end());
+      EXPECT_GT(colours.size(), 48u) << f << " looks like a flat grid";
+    }
+  }
 }
 
 }  // namespace
