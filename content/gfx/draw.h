@@ -26,6 +26,15 @@ void DrawScene(Canvas& cv, int style, int n);
 void DrawDoors(Canvas& cv, int style);
 void DrawFloor(Canvas& cv, int style, int n);
 void DrawWall(Canvas& cv, int style, int n);
+// The people, zombies and guns, by page of their sets.
+void DrawLegsPage(Canvas& cv, int page);
+void DrawTorsoPage(Canvas& cv, int page);
+void DrawHeadsPage(Canvas& cv, int page);
+void DrawAccessoryPage(Canvas& cv, int page);
+void DrawGunsPage(Canvas& cv, int page);
+void DrawZombieLegsPage(Canvas& cv, int page);
+void DrawZombieTorsoPage(Canvas& cv, int page);
+void DrawZombieHeadsPage(Canvas& cv, int page);
 
 // For the contact sheet: a line of text set from a drawn font sheet (24-bit RGB rows).
 void DrawTextSample(Canvas& dst, int x, int y, const std::string& text, const std::vector<uint8_t>& font,

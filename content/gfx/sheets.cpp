@@ -64,11 +64,11 @@ std::vector<Sheet> AllSheets() {
   add("carl.bmp", 384, 480, true, 48, 32);
   add("cbody.bmp", 256, 256, true, 32, 32);
   for (int n = 0; n < 2; ++n) add(num("dog", n), 256, 256, true, 51, 51);
-  for (int n = 0; n < 4; ++n) add(num("zlegs", n), 256, 256, true, 32, 32);
-  for (int n = 0; n < 7; ++n) add(num("ztorso", n), 256, 256, true, 32, 32);
-  for (int n = 0; n < 2; ++n) add(num("zheads", n), 256, 256, true, 32, 32);
-  for (int n = 0; n < 5; ++n) add(num("guns", n), 256, 256, true, 32, 32);
-  for (int n = 0; n < 3; ++n) add(num("heads", n), 256, 256, true, 32, 32);
+  for (int n = 0; n < 4; ++n) add(num("zlegs", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawZombieLegsPage(cv, n); });
+  for (int n = 0; n < 7; ++n) add(num("ztorso", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawZombieTorsoPage(cv, n); });
+  for (int n = 0; n < 2; ++n) add(num("zheads", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawZombieHeadsPage(cv, n); });
+  for (int n = 0; n < 5; ++n) add(num("guns", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawGunsPage(cv, n); });
+  for (int n = 0; n < 3; ++n) add(num("heads", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawHeadsPage(cv, n); });
   add("banshee.bmp", 256, 256, true, 32, 32, DrawBansheeSheet, false);
 
   // Scene sets, one per map style; a style borrows the files it does not have of its own.
@@ -90,9 +90,9 @@ std::vector<Sheet> AllSheets() {
     add(num("blegs", k), 384, 384, true, 48, 48);
     add(num("btorso", k), 384, 384, true, 48, 48);
   }
-  for (int n = 0; n < 9; ++n) add(num("legs", n), 256, 256, true, 32, 32);
-  for (int n = 0; n < 28; ++n) add(num("torso", n), 256, 256, true, 32, 32);
-  for (int n = 0; n < 11; ++n) add(num("haccs", n), 256, 256, true, 32, 32);
+  for (int n = 0; n < 9; ++n) add(num("legs", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawLegsPage(cv, n); });
+  for (int n = 0; n < 28; ++n) add(num("torso", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawTorsoPage(cv, n); });
+  for (int n = 0; n < 11; ++n) add(num("haccs", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawAccessoryPage(cv, n); });
 
   // Pictures of the terminal's splash and intro.
   add("news.bmp", 256, 256, true, 64, 64, DrawNews);
