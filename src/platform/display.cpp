@@ -170,6 +170,32 @@ bool SavePng(const std::string& path, const uint32_t* pixels, int width, int hei
   return ok;
 }
 
+bool LoadPng(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (error) *error = "cannot read \"" + path + "\": " + image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_BGRA;
+  if (image.width < 1 || image.height < 1 || image.width > 16384 || image.height > 16384) {
+    png_image_free(&image);
+    if (error) *error = "cannot read \"" + path + "\": unusable size";
+    return false;
+  }
+  std::vector<uint32_t> out(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+    if (error) *error = "cannot read \"" + path + "\": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  for (uint32_t& p : out) p &= 0xFFFFFFu;
+  *width = static_cast<int>(image.width);
+  *height = static_cast<int>(image.height);
+  *pixels = std::move(out);
+  return true;
+}
+
 namespace detail {
 void SetPresenter(std::function<void(const uint32_t* pixels)> presenter) {
   State().presenter = std::move(presenter);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -39,5 +40,8 @@ const uint32_t* PresentedPixels();
 bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 // Writes any surface to PNG (for the content generator's contact sheets and map dumps too).
 bool SavePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string* error = nullptr);
+// Reads a PNG as 0x00RRGGBB pixels (for tests that compare against stored pictures).
+bool LoadPng(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height,
+             std::string* error = nullptr);
 
 }  // namespace plat

@@ -22,7 +22,18 @@ uint32_t Surface::GetPixel(int x, int y) const {
 
 void Surface::SetPixel(int x, int y, uint32_t rgb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ++version_;
   pixels_[static_cast<size_t>(y) * width_ + x] = rgb & 0xFFFFFFu;
+}
+
+const uint32_t* Surface::KeyTexels() const {
+  if (keyVersion_ != version_) {
+    keyTexels_.resize(pixels_.size());
+    for (size_t i = 0; i < pixels_.size(); ++i)
+      keyTexels_[i] = IsKeyed(pixels_[i]) ? 0u : (pixels_[i] & 0xFFFFFFu) | 0xFF000000u;
+    keyVersion_ = version_;
+  }
+  return keyTexels_.data();
 }
 
 std::unique_ptr<Surface> CreateSurface(int width, int height, bool colorKeyed) {

@@ -36,14 +36,25 @@ class Surface {
   // Bounds-checked pixel access: outside the surface reads 0 and writes nothing.
   uint32_t GetPixel(int x, int y) const;
   void SetPixel(int x, int y, uint32_t rgb);
-  // Row-major 0x00RRGGBB pixels, Width() * Height() of them.
+  // Row-major 0x00RRGGBB pixels, Width() * Height() of them. Writes through the pointer must
+  // follow the call that returned it (it marks the picture changed for the device's copy).
   const uint32_t* Pixels() const { return pixels_.data(); }
-  uint32_t* MutablePixels() { return pixels_.data(); }
+  uint32_t* MutablePixels() {
+    ++version_;
+    return pixels_.data();
+  }
+  // The device's copy for keyed drawing: the key kept as the texel's alpha, a keyed texel all
+  // zero (no colour, no weight) and every other one 0xFF in its top byte. Made again after any
+  // change of the pixels.
+  const uint32_t* KeyTexels() const;
 
  private:
   int width_, height_;
   bool keyed_ = false;
   std::vector<uint32_t> pixels_;
+  uint64_t version_ = 1;
+  mutable uint64_t keyVersion_ = 0;
+  mutable std::vector<uint32_t> keyTexels_;
 };
 
 // A blank (black) surface. Sizes are clamped to 1..4096.

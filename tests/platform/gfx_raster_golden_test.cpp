@@ -1,12 +1,19 @@
 // Golden frames: varied scenes through every kind of draw (upright and free quads, strips, every
-// sampler, blend, shading and texture shape) must keep producing exactly the pixels they did when
-// these checksums were taken. A speed-up of the rasterizer that changes one pixel fails here.
+// sampler, blend, shading and texture shape) must keep producing exactly the pixels of the stored
+// pictures in tests/platform/golden/. A speed-up of the rasterizer that changes one pixel fails
+// here; the failure writes the expected and the actual picture beside the test for a look.
+// DREDMOOR_GOLDEN_WRITE=<folder> writes the pictures of the current rasterizer there instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/device.h"
+#include "platform/display.h"
 #include "platform/surface.h"
 
 using namespace plat;
@@ -35,21 +42,12 @@ std::unique_ptr<Surface> Texture(int w, int h, bool keyed, uint32_t seed) {
   return t;
 }
 
-uint64_t Fnv(const Surface& s) {
-  uint64_t h = 1469598103934665603ull;
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) {
-      uint32_t p = s.GetPixel(x, y);
-      for (int k = 0; k < 4; ++k, p >>= 8) h = (h ^ (p & 255)) * 1099511628211ull;
-    }
-  return h;
-}
-
 enum class Scene { Sprites, Glyphs, FreeQuads, Shaded, Strips, OddTextures, Wild };
 
 // Draws a few hundred random quads of one family with random device states.
-uint64_t Render(Scene kind, uint32_t seed) {
-  Surface target{160, 120};
+std::unique_ptr<Surface> Render(Scene kind, uint32_t seed) {
+  auto owned = std::make_unique<Surface>(160, 120);
+  Surface& target = *owned;
   Lcg r{seed};
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 160; ++x) target.SetPixel(x, y, r.Next() & 0xFFFFFFu);
@@ -136,24 +134,46 @@ uint64_t Render(Scene kind, uint32_t seed) {
     }
     d.DrawPrimitive(PT_TRIANGLESTRIP, kFvfTLVertex, v, count, 0);
   }
-  return Fnv(target);
+  return owned;
+}
+
+const char* Name(Scene s) {
+  static const char* names[] = {"sprites", "glyphs", "free_quads", "shaded", "strips", "odd_textures", "wild"};
+  return names[static_cast<int>(s)];
 }
 
 TEST(RasterGolden, VariedScenesKeepTheirPixels) {
-  struct Case {
-    Scene kind;
-    uint32_t seed;
-    uint64_t sum;
-  };
-  const Case cases[] = {
-      {Scene::Sprites, 11, 0x32f1ab6be85e9150},     {Scene::Glyphs, 12, 0xd6184d2f7b5c9677},
-      {Scene::FreeQuads, 13, 0x6a0dd92e65a3661b},   {Scene::Shaded, 14, 0x07e76858d1944aa5},
-      {Scene::Strips, 15, 0x55d0c7174ad49bf4},      {Scene::OddTextures, 16, 0x0f0a7725bf701ecd},
-      {Scene::Wild, 17, 0xdefc99560e10fb25},
-  };
-  for (const Case& c : cases) {
-    const uint64_t got = Render(c.kind, c.seed);
-    EXPECT_EQ(got, c.sum) << "scene " << static_cast<int>(c.kind) << " now 0x" << std::hex << got;
+  const std::string golden = std::string(DM_SOURCE_DIR) + "/tests/platform/golden/";
+  const char* write = std::getenv("DREDMOOR_GOLDEN_WRITE");
+  for (int k = 0; k <= static_cast<int>(Scene::Wild); ++k) {
+    const Scene scene = static_cast<Scene>(k);
+    const auto got = Render(scene, 11 + static_cast<uint32_t>(k));
+    const std::string name = std::string("raster_") + Name(scene) + ".png";
+    if (write) {
+      ASSERT_TRUE(SavePng(std::string(write) + "/" + name, got->Pixels(), got->Width(), got->Height()));
+      continue;
+    }
+    std::vector<uint32_t> want;
+    int w = 0, h = 0;
+    std::string why;
+    ASSERT_TRUE(LoadPng(golden + name, &want, &w, &h, &why)) << why;
+    ASSERT_EQ(w, got->Width());
+    ASSERT_EQ(h, got->Height());
+    int differing = 0, worst = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+      const uint32_t a = want[i], b = got->Pixels()[i];
+      if (a == b) continue;
+      ++differing;
+      for (int sh = 0; sh <= 16; sh += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((a >> sh) & 255) - static_cast<int>((b >> sh) & 255)));
+    }
+    if (differing) {
+      const std::string expected = "golden_expected_" + name, actual = "golden_actual_" + name;
+      SavePng(expected, want.data(), w, h);
+      SavePng(actual, got->Pixels(), w, h);
+      ADD_FAILURE() << Name(scene) << ": " << differing << " pixels differ (by up to " << worst
+                    << " a channel); see " << expected << " and " << actual << " in the test's folder";
+    }
   }
 }
 
