@@ -11,7 +11,8 @@
 // - Addressing wraps. Colours are texel x interpolated diffuse, clamped to 0..255.
 //
 // Every draw resolves the device state into one span routine (a template instance chosen from a
-// table), so the per-pixel loops carry no state tests beyond what the routine needs.
+// table), so the per-pixel loops carry no state tests beyond what the routine needs. The states
+// are resolved again only after one of them changed.
 #include "platform/device.h"
 
 #include <algorithm>
@@ -20,11 +21,17 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/internal.h"
+#include "platform/raster.h"
 
 namespace plat {
+
+using raster::Blend;
+using raster::DrawCtx;
+using raster::Sampler;
+using raster::Shade;
+using raster::SpanFn;
+using raster::SpanState;
 
 namespace {
 
@@ -35,572 +42,24 @@ constexpr uint32_t kCullNone = 1;
 constexpr int kRsCullMode = 22;
 constexpr uint32_t kAddressWrap = 1;
 
-// ---- Span routines ------------------------------------------------------------------------
-
-enum class Sampler { None, Point, PointKey, Linear, LinearKey };
-enum class Shade { White, Const, Gouraud };
-enum class Blend { Opaque, Add, Alpha, Generic };
-
-struct DrawCtx {
-  const uint32_t* tex = nullptr;
-  int tw = 1, th = 1;
-  bool pot = true;
-  uint32_t umask = 0, vmask = 0;
-  int tshift = 0;
-  // Constant colour and alpha, 0..255.
-  uint32_t cr = 255, cg = 255, cb = 255, ca = 255;
-  int srcBlend = BLEND_ONE, destBlend = BLEND_ZERO;
+// The span routines in use: the widest the processor has, chosen once at start-up.
+struct Paths {
+  detail::SpanPath path;
+  const SpanFn* simd;
+  bool upright = true;
 };
-
-struct SpanState {
-  uint32_t* dst;
-  int n;
-  // Texel coordinates in 16.16 fixed point. Power-of-two textures wrap through 32-bit overflow
-  // (the period divides 2^32); others keep 64 bits and wrap per sample.
-  int64_t u, v, du, dv;
-  // Colour and alpha, 0..255 in 8.16 fixed point.
-  int32_t r, g, b, a, dr, dg, db, da;
-  // Further rows of an upright rectangle (power-of-two textures only): each starts one pitch
-  // down at the same u, its v one rowDv further.
-  int rows = 1, pitch = 0;
-  uint32_t rowDv = 0;
-};
-
-#define DM_INLINE inline __attribute__((always_inline))
-
-// The black key: RGB565 value 0, that is r < 8, g < 4 and b < 8.
-DM_INLINE bool Keyed(uint32_t c) { return (c & 0xF8FCF8u) == 0; }
-
-DM_INLINE uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
-  const uint32_t nf = 256 - f;
-  const uint32_t rb = (((a & 0xFF00FFu) * nf + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
-  const uint32_t g = (((a & 0x00FF00u) * nf + (b & 0x00FF00u) * f) >> 8) & 0x00FF00u;
-  return rb | g;
+Paths StartPaths() {
+  __builtin_cpu_init();
+  if (raster::Avx2Spans() && __builtin_cpu_supports("avx2")) return {detail::SpanPath::Avx2, raster::Avx2Spans()};
+  if (raster::Sse2Spans()) return {detail::SpanPath::Sse2, raster::Sse2Spans()};
+  return {detail::SpanPath::Scalar, nullptr};
 }
-
-// Bilinear with keyed texels taking no part: the remaining weights are renormalised; false when
-// all four are keyed (or carry no weight).
-DM_INLINE bool KeyedBilinear(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, uint32_t fx, uint32_t fy,
-                          uint32_t* out) {
-  const bool k00 = Keyed(c00), k01 = Keyed(c01), k10 = Keyed(c10), k11 = Keyed(c11);
-  if (!(k00 | k01 | k10 | k11)) {
-    *out = Lerp(Lerp(c00, c01, fx), Lerp(c10, c11, fx), fy);
-    return true;
-  }
-  uint32_t w00 = k00 ? 0 : (256 - fx) * (256 - fy), w01 = k01 ? 0 : fx * (256 - fy);
-  uint32_t w10 = k10 ? 0 : (256 - fx) * fy, w11 = k11 ? 0 : fx * fy;
-  const uint32_t ws = w00 + w01 + w10 + w11;
-  if (ws == 0) return false;
-  // The weights sum to at most 65536, so a channel's sum stays below 2^24: 32-bit division does.
-  uint32_t res = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const uint32_t s = ((c00 >> shift) & 255) * w00 + ((c01 >> shift) & 255) * w01 + ((c10 >> shift) & 255) * w10 +
-                       ((c11 >> shift) & 255) * w11;
-    res |= ((s + ws / 2) / ws) << shift;
-  }
-  *out = res;
-  return true;
-}
-
-DM_INLINE int64_t WrapIndex(int64_t i, int size) {
-  int64_t m = i % size;
-  return m < 0 ? m + size : m;
-}
-
-template <Sampler S, bool Pot>
-DM_INLINE bool Fetch(const DrawCtx& c, const SpanState& s, uint32_t* out) {
-  if constexpr (S == Sampler::None) {
-    *out = 0xFFFFFFu;
-    return true;
-  } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
-    uint32_t t;
-    if constexpr (Pot) {
-      const uint32_t x = (static_cast<uint32_t>(s.u) >> 16) & c.umask;
-      const uint32_t y = (static_cast<uint32_t>(s.v) >> 16) & c.vmask;
-      t = c.tex[(y << c.tshift) | x];
-    } else {
-      t = c.tex[WrapIndex(s.v >> 16, c.th) * c.tw + WrapIndex(s.u >> 16, c.tw)];
-    }
-    if constexpr (S == Sampler::PointKey)
-      if (Keyed(t)) return false;
-    *out = t;
-    return true;
-  } else {
-    uint32_t c00, c01, c10, c11, fx, fy;
-    if constexpr (Pot) {
-      const uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v);
-      const uint32_t x0 = (u >> 16) & c.umask, x1 = (x0 + 1) & c.umask;
-      const uint32_t y0 = (v >> 16) & c.vmask, y1 = (y0 + 1) & c.vmask;
-      fx = (u >> 8) & 255;
-      fy = (v >> 8) & 255;
-      const uint32_t* r0 = c.tex + (y0 << c.tshift);
-      const uint32_t* r1 = c.tex + (y1 << c.tshift);
-      c00 = r0[x0];
-      c01 = r0[x1];
-      c10 = r1[x0];
-      c11 = r1[x1];
-    } else {
-      const int64_t x0 = WrapIndex(s.u >> 16, c.tw), x1 = (x0 + 1) % c.tw;
-      const int64_t y0 = WrapIndex(s.v >> 16, c.th), y1 = (y0 + 1) % c.th;
-      fx = static_cast<uint32_t>((s.u >> 8) & 255);
-      fy = static_cast<uint32_t>((s.v >> 8) & 255);
-      c00 = c.tex[y0 * c.tw + x0];
-      c01 = c.tex[y0 * c.tw + x1];
-      c10 = c.tex[y1 * c.tw + x0];
-      c11 = c.tex[y1 * c.tw + x1];
-    }
-    if constexpr (S == Sampler::LinearKey) {
-      return KeyedBilinear(c00, c01, c10, c11, fx, fy, out);
-    } else {
-      *out = Lerp(Lerp(c00, c01, fx), Lerp(c10, c11, fx), fy);
-      return true;
-    }
-  }
-}
-
-// a * b / 255, rounded, for bytes.
-DM_INLINE uint32_t Mul255(uint32_t a, uint32_t b) {
-  const uint32_t x = a * b + 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-DM_INLINE uint32_t Modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b) {
-  return (Mul255((t >> 16) & 255, r) << 16) | (Mul255((t >> 8) & 255, g) << 8) | Mul255(t & 255, b);
-}
-
-DM_INLINE uint32_t AddSat(uint32_t d, uint32_t s) {
-  uint32_t r = ((d >> 16) & 255) + ((s >> 16) & 255);
-  uint32_t g = ((d >> 8) & 255) + ((s >> 8) & 255);
-  uint32_t b = (d & 255) + (s & 255);
-  r = r > 255 ? 255 : r;
-  g = g > 255 ? 255 : g;
-  b = b > 255 ? 255 : b;
-  return (r << 16) | (g << 8) | b;
-}
-
-// s * a + d * (1 - a), rounded, two channels at a time.
-DM_INLINE uint32_t Mix(uint32_t d, uint32_t s, uint32_t a) {
-  const uint32_t na = 255 - a;
-  uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
-  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  uint32_t g = ((s >> 8) & 255) * a + ((d >> 8) & 255) * na + 128;
-  g = ((g + (g >> 8)) >> 8) & 255;
-  return rb | (g << 8);
-}
-
-// Blend factor 0..255 for one channel (the target has no alpha: it counts as 1).
-DM_INLINE uint32_t Factor(int f, uint32_t sc, uint32_t dc, uint32_t a) {
-  switch (f) {
-    case BLEND_ZERO: return 0;
-    case BLEND_ONE: return 255;
-    case 3: return sc;         // source colour
-    case 4: return 255 - sc;   // inverse source colour
-    case BLEND_SRCALPHA: return a;
-    case BLEND_INVSRCALPHA: return 255 - a;
-    case 7: return 255;        // target alpha
-    case 8: return 0;          // inverse target alpha
-    case 9: return dc;         // target colour
-    case 10: return 255 - dc;  // inverse target colour
-    case 11: return 0;         // saturated source alpha: min(a, 1 - target alpha)
-    default: return 255;
-  }
-}
-
-DM_INLINE uint32_t GenericBlend(const DrawCtx& c, uint32_t d, uint32_t s, uint32_t a) {
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-    const uint32_t v = Mul255(sc, Factor(c.srcBlend, sc, dc, a)) + Mul255(dc, Factor(c.destBlend, sc, dc, a));
-    out |= (v > 255 ? 255 : v) << shift;
-  }
-  return out;
-}
-
-template <Sampler S, bool Pot, Shade H, bool AlphaInterp, Blend B>
-void SpanRoutine(const DrawCtx& ctx, SpanState& s) {
-  const DrawCtx c = ctx;
-  uint32_t* dst = s.dst;
-  for (int i = 0; i < s.n; ++i) {
-    uint32_t t;
-    if (Fetch<S, Pot>(c, s, &t)) {
-      if constexpr (H == Shade::Const) {
-        t = Modulate(t, c.cr, c.cg, c.cb);
-      } else if constexpr (H == Shade::Gouraud) {
-        t = Modulate(t, static_cast<uint32_t>(s.r) >> 16, static_cast<uint32_t>(s.g) >> 16,
-                     static_cast<uint32_t>(s.b) >> 16);
-      }
-      const uint32_t a = AlphaInterp ? static_cast<uint32_t>(s.a) >> 16 : c.ca;
-      if constexpr (B == Blend::Opaque) {
-        dst[i] = t;
-      } else if constexpr (B == Blend::Add) {
-        dst[i] = AddSat(dst[i], t);
-      } else if constexpr (B == Blend::Alpha) {
-        dst[i] = Mix(dst[i], t, a);
-      } else {
-        dst[i] = GenericBlend(c, dst[i], t, a);
-      }
-    }
-    if constexpr (S != Sampler::None) {
-      s.u += s.du;
-      s.v += s.dv;
-    }
-    if constexpr (H == Shade::Gouraud) {
-      s.r += s.dr;
-      s.g += s.dg;
-      s.b += s.db;
-    }
-    if constexpr (AlphaInterp) s.a += s.da;
-  }
-}
-
-#if defined(__SSE2__)
-// The same pipeline with one pixel's four channels in 16-bit lanes (blue, green, red, alpha).
-
-// Bilinear weight pairs: lanes 0-3 carry 256 - f, lanes 4-7 carry f.
-struct WeightTable {
-  alignas(16) uint16_t w[256][8];
-  WeightTable() {
-    for (int f = 0; f < 256; ++f)
-      for (int i = 0; i < 8; ++i) w[f][i] = static_cast<uint16_t>(i < 4 ? 256 - f : f);
-  }
-};
-const WeightTable kWeights;
-
-DM_INLINE __m128i Unpack(uint32_t c) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128()); }
-DM_INLINE uint32_t Pack(__m128i v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
-// (p + (p >> 8)) >> 8 per 16-bit lane: for every p below 2^16 that is (p * 257) >> 16.
-DM_INLINE __m128i Div255(__m128i p) { return _mm_mulhi_epu16(p, _mm_set1_epi16(257)); }
-// x * y / 255 rounded, per 16-bit lane, for lanes 0..255.
-DM_INLINE __m128i Mul255x(__m128i x, __m128i y) {
-  return Div255(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)));
-}
-
-// Bilinear of two texel pairs (c00 c01 in the low and high half of top, c10 c11 of bottom).
-DM_INLINE __m128i Bilinear16(__m128i top8, __m128i bottom8, uint32_t fx, uint32_t fy) {
-  const __m128i z = _mm_setzero_si128();
-  const __m128i wx = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fx]));
-  const __m128i wy = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[fy]));
-  const __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(top8, z), wx);
-  const __m128i b = _mm_mullo_epi16(_mm_unpacklo_epi8(bottom8, z), wx);
-  // [t0 + t1, b0 + b1] / 256
-  __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
-  h = _mm_mullo_epi16(h, wy);
-  h = _mm_add_epi16(h, _mm_unpackhi_epi64(h, h));
-  return _mm_srli_epi16(h, 8);
-}
-
-// The rows a sample reads: fixed for a whole row when v does not change along it.
-struct RowTexels {
-  const uint32_t* r0;
-  const uint32_t* r1;
-  uint32_t fy;
-};
-DM_INLINE RowTexels RowsAt(const DrawCtx& c, uint32_t v) {
-  const uint32_t y0 = (v >> 16) & c.vmask, y1 = (y0 + 1) & c.vmask;
-  return {c.tex + (y0 << c.tshift), c.tex + (y1 << c.tshift), (v >> 8) & 255};
-}
-
-template <Sampler S>
-DM_INLINE bool Fetch16(const DrawCtx& c, uint32_t u, const RowTexels& rows, __m128i* out) {
-  if constexpr (S == Sampler::None) {
-    *out = _mm_set1_epi16(255);
-    return true;
-  } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
-    const uint32_t t = rows.r0[(u >> 16) & c.umask];
-    if constexpr (S == Sampler::PointKey)
-      if ((t & 0xF8FCF8u) == 0) return false;
-    *out = Unpack(t);
-    return true;
-  } else {
-    const uint32_t x0 = (u >> 16) & c.umask, fx = (u >> 8) & 255;
-    const uint32_t* r0 = rows.r0;
-    const uint32_t* r1 = rows.r1;
-    __m128i top, bottom;
-    if (x0 != c.umask) {
-      top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + x0));
-      bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + x0));
-    } else {
-      top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r0[x0])), _mm_cvtsi32_si128(static_cast<int>(r0[0])));
-      bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r1[x0])), _mm_cvtsi32_si128(static_cast<int>(r1[0])));
-    }
-    if constexpr (S == Sampler::LinearKey) {
-      // One bit per keyed texel of c00, c01, c10, c11.
-      const __m128i all = _mm_unpacklo_epi64(top, bottom);
-      const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(all, _mm_set1_epi32(0xF8FCF8)), _mm_setzero_si128());
-      const int mask = _mm_movemask_ps(_mm_castsi128_ps(keyed));
-      if (mask) {
-        if (mask == 15) return false;
-        alignas(16) uint32_t t4[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(t4), all);
-        uint32_t t;
-        if (!KeyedBilinear(t4[0], t4[1], t4[2], t4[3], fx, rows.fy, &t)) return false;
-        *out = Unpack(t);
-        return true;
-      }
-    }
-    *out = Bilinear16(top, bottom, fx, rows.fy);
-    return true;
-  }
-}
-
-// Two linear samples of one texel row side by side (lanes 0-3 the first, 4-7 the second), the
-// same sums as two Bilinear16 calls with the vertical step shared. A pair with a keyed texel
-// goes sample by sample.
-template <Sampler S>
-DM_INLINE __m128i LinearPair(const DrawCtx& c, uint32_t u, uint32_t du, const RowTexels& rows, __m128i wyTop,
-                             __m128i wyBottom, bool* keepA, bool* keepB) {
-  const uint32_t uB = u + du;
-  const uint32_t xA = (u >> 16) & c.umask, xB = (uB >> 16) & c.umask;
-  auto texels = [&](const uint32_t* r, uint32_t x) {
-    if (x != c.umask) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x));
-    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r[x])), _mm_cvtsi32_si128(static_cast<int>(r[0])));
-  };
-  const __m128i topA = texels(rows.r0, xA), bottomA = texels(rows.r1, xA);
-  const __m128i topB = texels(rows.r0, xB), bottomB = texels(rows.r1, xB);
-  if constexpr (S == Sampler::LinearKey) {
-    const __m128i key = _mm_set1_epi32(0xF8FCF8), z = _mm_setzero_si128();
-    const __m128i kA = _mm_cmpeq_epi32(_mm_and_si128(_mm_unpacklo_epi64(topA, bottomA), key), z);
-    const __m128i kB = _mm_cmpeq_epi32(_mm_and_si128(_mm_unpacklo_epi64(topB, bottomB), key), z);
-    const int mA = _mm_movemask_ps(_mm_castsi128_ps(kA)), mB = _mm_movemask_ps(_mm_castsi128_ps(kB));
-    if (mA | mB) {
-      if ((mA & mB) == 15) {  // both wholly keyed: nothing to draw
-        *keepA = *keepB = false;
-        return _mm_setzero_si128();
-      }
-      __m128i ta = _mm_setzero_si128(), tb = _mm_setzero_si128();
-      *keepA = Fetch16<S>(c, u, rows, &ta);
-      *keepB = Fetch16<S>(c, uB, rows, &tb);
-      return _mm_unpacklo_epi64(ta, tb);
-    }
-  }
-  const __m128i z = _mm_setzero_si128();
-  const __m128i wxA = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[(u >> 8) & 255]));
-  const __m128i wxB = _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[(uB >> 8) & 255]));
-  const __m128i tA = _mm_mullo_epi16(_mm_unpacklo_epi8(topA, z), wxA);
-  const __m128i tB = _mm_mullo_epi16(_mm_unpacklo_epi8(topB, z), wxB);
-  const __m128i bA = _mm_mullo_epi16(_mm_unpacklo_epi8(bottomA, z), wxA);
-  const __m128i bB = _mm_mullo_epi16(_mm_unpacklo_epi8(bottomB, z), wxB);
-  const __m128i top = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(tA, tB), _mm_unpackhi_epi64(tA, tB)), 8);
-  const __m128i bottom = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(bA, bB), _mm_unpackhi_epi64(bA, bB)), 8);
-  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wyTop), _mm_mullo_epi16(bottom, wyBottom)), 8);
-}
-
-template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool ConstV>
-DM_INLINE void SimdRow(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t u, uint32_t v) {
-  const uint32_t du = static_cast<uint32_t>(s.du), dv = static_cast<uint32_t>(s.dv);
-  __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
-  const __m128i step = _mm_set_epi32(AlphaInterp ? s.da : 0, s.dr, s.dg, s.db);
-  const __m128i constColour = _mm_set_epi16(0, 0, 0, 0, 255, static_cast<short>(c.cr), static_cast<short>(c.cg),
-                                            static_cast<short>(c.cb));
-  const __m128i constAlpha = _mm_set1_epi16(static_cast<short>(c.ca));
-  const __m128i k255 = _mm_set1_epi16(255);
-  RowTexels rows{};
-  if constexpr (S != Sampler::None && ConstV) rows = RowsAt(c, v);
-  const int n = s.n;
-  int i = 0;
-  // Two pixels at a time: the shading and blending of both share the vector lanes.
-  const __m128i constColour2 = _mm_unpacklo_epi64(constColour, constColour);
-  const __m128i constAlpha2 = constAlpha;
-  const __m128i noAlpha = _mm_set1_epi32(0x00FFFFFF);
-  if constexpr ((S == Sampler::Point || S == Sampler::PointKey) && ConstV) {
-    // Point samples along one texel row: four pixels at a time, keyed ones written back as
-    // they were. A 1:1 run that does not wrap reads its texels in one load.
-    const bool straight = du == 0x10000u && ((u >> 16) & c.umask) + static_cast<uint32_t>(n) - 1 <= c.umask;
-    const uint32_t* run = rows.r0 + ((u >> 16) & c.umask);
-    const __m128i z = _mm_setzero_si128();
-    for (; i + 3 < n; i += 4) {
-      __m128i tex;
-      if (straight) {
-        tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i));
-        u += 4 * du;
-      } else {
-        const uint32_t t0 = rows.r0[(u >> 16) & c.umask];
-        u += du;
-        const uint32_t t1 = rows.r0[(u >> 16) & c.umask];
-        u += du;
-        const uint32_t t2 = rows.r0[(u >> 16) & c.umask];
-        u += du;
-        const uint32_t t3 = rows.r0[(u >> 16) & c.umask];
-        u += du;
-        tex = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
-      }
-      __m128i colourLo = constColour2, colourHi = constColour2;
-      if constexpr (H == Shade::Gouraud || AlphaInterp) {
-        const __m128i c0 = _mm_srli_epi32(acc, 16);
-        acc = _mm_add_epi32(acc, step);
-        const __m128i c1 = _mm_srli_epi32(acc, 16);
-        acc = _mm_add_epi32(acc, step);
-        const __m128i c2 = _mm_srli_epi32(acc, 16);
-        acc = _mm_add_epi32(acc, step);
-        const __m128i c3 = _mm_srli_epi32(acc, 16);
-        acc = _mm_add_epi32(acc, step);
-        colourLo = _mm_packs_epi32(c0, c1);
-        colourHi = _mm_packs_epi32(c2, c3);
-      }
-      __m128i keyed = z;
-      if constexpr (S == Sampler::PointKey) {
-        keyed = _mm_cmpeq_epi32(_mm_and_si128(tex, _mm_set1_epi32(0xF8FCF8)), z);
-        if (_mm_movemask_epi8(keyed) == 0xFFFF) continue;
-      }
-      __m128i lo = _mm_unpacklo_epi8(tex, z), hi = _mm_unpackhi_epi8(tex, z);
-      if constexpr (H != Shade::White) {
-        lo = Mul255x(lo, colourLo);
-        hi = Mul255x(hi, colourHi);
-      }
-      uint32_t* d = dst + i;
-      const __m128i d4 = B == Blend::Opaque && S != Sampler::PointKey
-                             ? z
-                             : _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-      __m128i out;
-      if constexpr (B == Blend::Opaque) {
-        out = _mm_packus_epi16(lo, hi);
-      } else if constexpr (B == Blend::Add) {
-        out = _mm_adds_epu8(d4, _mm_packus_epi16(lo, hi));
-      } else {
-        auto mix = [&](__m128i t, __m128i dd, __m128i a) {
-          __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(dd, _mm_sub_epi16(k255, a)));
-          x = _mm_add_epi16(x, _mm_set1_epi16(128));
-          return Div255(x);
-        };
-        const __m128i aLo = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourLo, 0xFF), 0xFF) : constAlpha2;
-        const __m128i aHi = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourHi, 0xFF), 0xFF) : constAlpha2;
-        out = _mm_packus_epi16(mix(lo, _mm_unpacklo_epi8(d4, z), aLo), mix(hi, _mm_unpackhi_epi8(d4, z), aHi));
-      }
-      out = _mm_and_si128(out, noAlpha);
-      if constexpr (S == Sampler::PointKey) out = _mm_or_si128(_mm_andnot_si128(keyed, out), _mm_and_si128(keyed, d4));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
-    }
-  }
-  constexpr bool kLinearPair = (S == Sampler::Linear || S == Sampler::LinearKey) && ConstV;
-  __m128i wyTop = _mm_setzero_si128(), wyBottom = _mm_setzero_si128();
-  if constexpr (kLinearPair) {
-    wyTop = _mm_set1_epi16(static_cast<short>(256 - rows.fy));
-    wyBottom = _mm_set1_epi16(static_cast<short>(rows.fy));
-  }
-  for (; i + 1 < n; i += 2) {
-    __m128i ta = _mm_setzero_si128(), tb = _mm_setzero_si128(), t;
-    bool keepA = true, keepB = true;
-    if constexpr (kLinearPair) {
-      t = LinearPair<S>(c, u, du, rows, wyTop, wyBottom, &keepA, &keepB);
-      u += 2 * du;
-    } else {
-      if constexpr (S != Sampler::None && !ConstV) rows = RowsAt(c, v);
-      keepA = Fetch16<S>(c, u, rows, &ta);
-      if constexpr (S != Sampler::None) {
-        u += du;
-        if constexpr (!ConstV) {
-          v += dv;
-          rows = RowsAt(c, v);
-        }
-      }
-      keepB = Fetch16<S>(c, u, rows, &tb);
-      if constexpr (S != Sampler::None) {
-        u += du;
-        if constexpr (!ConstV) v += dv;
-      }
-    }
-    __m128i colour = constColour2;
-    if constexpr (H == Shade::Gouraud || AlphaInterp) {
-      const __m128i ca = _mm_srli_epi32(acc, 16);
-      acc = _mm_add_epi32(acc, step);
-      const __m128i cb = _mm_srli_epi32(acc, 16);
-      acc = _mm_add_epi32(acc, step);
-      colour = _mm_packs_epi32(ca, cb);
-    }
-    if (!(keepA | keepB)) continue;
-    if constexpr (!kLinearPair) t = _mm_unpacklo_epi64(ta, tb);
-    if constexpr (H != Shade::White) t = Mul255x(t, colour);
-    __m128i out;
-    if constexpr (B == Blend::Opaque) {
-      out = _mm_packus_epi16(t, t);
-    } else if constexpr (B == Blend::Add) {
-      out = _mm_adds_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), _mm_packus_epi16(t, t));
-    } else {
-      const __m128i a = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF) : constAlpha2;
-      const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), _mm_setzero_si128());
-      __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a)));
-      x = _mm_add_epi16(x, _mm_set1_epi16(128));
-      x = Div255(x);
-      out = _mm_packus_epi16(x, x);
-    }
-    out = _mm_and_si128(out, noAlpha);
-    if (keepA & keepB) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), out);
-    } else if (keepA) {
-      dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
-    } else {
-      dst[i + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(out, 1)));
-    }
-  }
-  for (; i < n; ++i) {
-    __m128i t;
-    if constexpr (S != Sampler::None && !ConstV) rows = RowsAt(c, v);
-    const bool keep = Fetch16<S>(c, u, rows, &t);
-    __m128i colour = constColour;
-    if constexpr (H == Shade::Gouraud || AlphaInterp) {
-      colour = _mm_packs_epi32(_mm_srli_epi32(acc, 16), _mm_setzero_si128());
-      acc = _mm_add_epi32(acc, step);
-    }
-    if constexpr (S != Sampler::None) {
-      u += du;
-      if constexpr (!ConstV) v += dv;
-    }
-    if (!keep) continue;
-    if constexpr (H != Shade::White) t = Mul255x(t, colour);
-    if constexpr (B == Blend::Opaque) {
-      dst[i] = Pack(t) & 0xFFFFFFu;
-    } else if constexpr (B == Blend::Add) {
-      const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
-      dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_adds_epu8(d, _mm_packus_epi16(t, t)))) & 0xFFFFFFu;
-    } else {
-      const __m128i a = AlphaInterp ? _mm_shufflelo_epi16(colour, 0xFF) : constAlpha;
-      const __m128i d = Unpack(dst[i]);
-      __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a)));
-      x = _mm_add_epi16(x, _mm_set1_epi16(128));
-      x = Div255(x);
-      dst[i] = Pack(x) & 0xFFFFFFu;
-    }
-  }
-}
-
-template <Sampler S, Shade H, bool AlphaInterp, Blend B>
-void SimdSpan(const DrawCtx& ctx, SpanState& s) {
-  // A local copy: stores into the target cannot alias it, so its fields stay in registers.
-  const DrawCtx c = ctx;
-  const uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v);
-  for (int row = 0; row < s.rows; ++row) {
-    uint32_t* dst = s.dst + static_cast<ptrdiff_t>(row) * s.pitch;
-    const uint32_t vr = v + s.rowDv * static_cast<uint32_t>(row);
-    if (s.dv == 0) SimdRow<S, H, AlphaInterp, B, true>(c, s, dst, u, vr);
-    else SimdRow<S, H, AlphaInterp, B, false>(c, s, dst, u, vr);
-  }
-}
-#endif
-
-using SpanFn = void (*)(const DrawCtx&, SpanState&);
-
-// The table of every combination, indexed [sampler][pot][shade][alphaInterp][blend].
-template <int I>
-constexpr SpanFn Entry() {
-  constexpr int blend = I % 4, ai = (I / 4) % 2, shade = (I / 8) % 3, pot = (I / 24) % 2, sampler = I / 48;
-#if defined(__SSE2__)
-  if constexpr (pot == 1 && blend != static_cast<int>(Blend::Generic))
-    return &SimdSpan<static_cast<Sampler>(sampler), static_cast<Shade>(shade), ai == 1, static_cast<Blend>(blend)>;
-#endif
-  return &SpanRoutine<static_cast<Sampler>(sampler), pot == 1, static_cast<Shade>(shade), ai == 1,
-                      static_cast<Blend>(blend)>;
-}
-template <int... I>
-constexpr auto MakeTable(std::integer_sequence<int, I...>) {
-  return std::array<SpanFn, sizeof...(I)>{Entry<I>()...};
-}
-constexpr int kSpanCount = 5 * 2 * 3 * 2 * 4;
-const auto kSpans = MakeTable(std::make_integer_sequence<int, kSpanCount>{});
+Paths g_paths = StartPaths();
 
 SpanFn PickSpan(Sampler s, bool pot, Shade h, bool ai, Blend b) {
-  const int i = static_cast<int>(b) + 4 * (ai ? 1 : 0) + 8 * static_cast<int>(h) + 24 * (pot ? 1 : 0) +
-                48 * static_cast<int>(s);
-  return kSpans[i];
+  const int i = raster::SpanIndex(s, pot, h, ai, b);
+  if (g_paths.simd && g_paths.simd[i]) return g_paths.simd[i];
+  return raster::ScalarSpans()[i];
 }
 
 // ---- Triangle setup -----------------------------------------------------------------------
@@ -610,6 +69,12 @@ constexpr double kCoordLimit = 16777216.0;
 struct Vtx {
   double x, y;
   double attr[6];  // u, v (texel fixed units), r, g, b, a (0..256 scale, 8.16 fixed units)
+};
+
+// Power-of-two textures: the texture coordinates as integer planes over the target in units of
+// 2^-32 texel, wrapped by 64-bit overflow (the period divides 2^64). u(x, y) = U0 + Udx x + Udy y.
+struct TexPlane {
+  uint64_t U0 = 0, V0 = 0, Udx = 0, Udy = 0, Vdx = 0, Vdy = 0;
 };
 
 struct TriJob {
@@ -640,13 +105,62 @@ inline double Reduce(double v, double period) {
   return r < period ? r : 0.0;
 }
 
+// The same two for a period that is a power of two: the quotient, its floor (or truncation)
+// and the product are exact, so the remainder equals fmod's, without its cost.
+inline double ReducePow2(double v, double period) {
+  if (v >= 0 && v < period) return v;
+  if (!std::isfinite(v)) return 0.0;
+  const double r = v - std::floor(v / period) * period;
+  return r >= 0 && r < period ? r : 0.0;
+}
+inline double RemPow2(double v, double period) {
+  if (std::fabs(v) < period) return v;
+  return std::isfinite(v) ? v - std::trunc(v / period) * period : 0.0;
+}
+
 inline int32_t ClampColour(double v) {
   if (!(v > 0)) return 0;
   if (v > 255.0 * 65536.0 + 65535.0) return 255 * 65536 + 65535;
   return static_cast<int32_t>(v);
 }
 
-void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2) {
+// The texture gradients of a triangle and its plane (power-of-two textures); false when the
+// triangle is degenerate or its gradients are not finite.
+bool TexturePlane(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2, double gx[2], double gy[2],
+                  double* biasU, double* biasV, TexPlane* plane) {
+  const double area2 = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+  if (!(area2 != 0) || !std::isfinite(area2)) return false;
+  const double ex1 = p1.x - p0.x, ey1 = p1.y - p0.y, ex2 = p2.x - p0.x, ey2 = p2.y - p0.y;
+  for (int k = 0; k < 2; ++k) {
+    const double d1 = p1.attr[k] - p0.attr[k], d2 = p2.attr[k] - p0.attr[k];
+    gx[k] = (d1 * ey2 - d2 * ey1) / area2;
+    gy[k] = (d2 * ex1 - d1 * ex2) / area2;
+    if (!std::isfinite(gx[k]) || !std::isfinite(gy[k])) return false;
+  }
+  *biasU = *biasV = 0;
+  if (!job.linear) {
+    // Ties on a texel border go to the side the quad runs towards.
+    *biasU = gx[0] > 0 ? 1 : gx[0] < 0 ? -1 : gy[0] > 0 ? 1 : gy[0] < 0 ? -1 : 0;
+    *biasV = gx[1] > 0 ? 1 : gx[1] < 0 ? -1 : gy[1] > 0 ? 1 : gy[1] < 0 ? -1 : 0;
+  }
+  if (job.pot) {
+    const double k = 65536.0;
+    auto axis = [&](int a, double bias, double period, uint64_t* base, uint64_t* ddx, uint64_t* ddy) {
+      const double origin = (p0.attr[a] + bias - gx[a] * p0.x - gy[a] * p0.y) * k;
+      *base = static_cast<uint64_t>(RoundInt(ReducePow2(origin, period * k)));
+      *ddx = static_cast<uint64_t>(RoundInt(RemPow2(gx[a] * k, period * k)));
+      *ddy = static_cast<uint64_t>(RoundInt(RemPow2(gy[a] * k, period * k)));
+    };
+    const double half = job.linear ? -32768.0 : 0.0;
+    axis(0, *biasU + half, job.periodU, &plane->U0, &plane->Udx, &plane->Udy);
+    axis(1, *biasV + half, job.periodV, &plane->V0, &plane->Vdx, &plane->Vdy);
+  }
+  return true;
+}
+
+// Draws one triangle. `shared`, when given, is the texture plane of the whole quad (a
+// parallelogram in position and texture), so both triangles sample alike.
+void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2, const TexPlane* shared) {
   const double area2 = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
   if (!(area2 != 0) || !std::isfinite(area2)) return;
   Surface& t = *job.target;
@@ -670,7 +184,7 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
   const double ex1 = p1.x - p0.x, ey1 = p1.y - p0.y, ex2 = p2.x - p0.x, ey2 = p2.y - p0.y;
   int first = job.textured ? 0 : 2;
   int last = job.alphaInterp ? 6 : (job.gouraud ? 5 : 2);
-  for (int k = first; k < last; ++k) {
+  for (int k = std::max(first, 2); k < last; ++k) {
     if (k >= 2 && k <= 4 && !job.gouraud) continue;
     const double d1 = p1.attr[k] - p0.attr[k], d2 = p2.attr[k] - p0.attr[k];
     gx[k] = (d1 * ey2 - d2 * ey1) / area2;
@@ -678,11 +192,9 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
     if (!std::isfinite(gx[k]) || !std::isfinite(gy[k])) return;
   }
   double biasU = 0, biasV = 0;
-  if (job.textured && !job.linear) {
-    // Ties on a texel border go to the side the quad runs towards.
-    biasU = gx[0] > 0 ? 1 : gx[0] < 0 ? -1 : gy[0] > 0 ? 1 : gy[0] < 0 ? -1 : 0;
-    biasV = gx[1] > 0 ? 1 : gx[1] < 0 ? -1 : gy[1] > 0 ? 1 : gy[1] < 0 ? -1 : 0;
-  }
+  TexPlane plane;
+  if (job.textured && !TexturePlane(job, p0, p1, p2, gx, gy, &biasU, &biasV, &plane)) return;
+  if (shared) plane = *shared;
   // Colour range of the triangle: interpolated values stay inside it.
   int32_t lo[6], hi[6];
   for (int k = 2; k < 6; ++k) {
@@ -697,26 +209,12 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
   const double slopeAB = B->y > A->y ? (B->x - A->x) / (B->y - A->y) : 0;
   const double slopeBC = C->y > B->y ? (C->x - B->x) / (C->y - B->y) : 0;
 
-  // Power-of-two textures: the texture coordinates as integer planes over the target in units
-  // of 2^-32 texel, wrapped by 64-bit overflow (the period divides 2^64).
-  uint64_t U0 = 0, V0 = 0, Udx = 0, Udy = 0, Vdx = 0, Vdy = 0;
-  uint32_t du16 = 0, dv16 = 0;
-  if (job.textured && job.pot) {
-    const double k = 65536.0;
-    auto plane = [&](int a, double bias, double period, uint64_t* base, uint64_t* ddx, uint64_t* ddy) {
-      const double origin = (p0.attr[a] + bias - gx[a] * p0.x - gy[a] * p0.y) * k;
-      *base = static_cast<uint64_t>(RoundInt(Reduce(origin, period * k)));
-      *ddx = static_cast<uint64_t>(RoundInt(Rem(gx[a] * k, period * k)));
-      *ddy = static_cast<uint64_t>(RoundInt(Rem(gy[a] * k, period * k)));
-    };
-    const double half = job.linear ? -32768.0 : 0.0;
-    plane(0, biasU + half, job.periodU, &U0, &Udx, &Udy);
-    plane(1, biasV + half, job.periodV, &V0, &Vdx, &Vdy);
-    du16 = static_cast<uint32_t>(Udx >> 16);
-    dv16 = static_cast<uint32_t>(Vdx >> 16);
-  }
+  const uint32_t du16 = static_cast<uint32_t>(plane.Udx >> 16), dv16 = static_cast<uint32_t>(plane.Vdx >> 16);
+  // The texture planes step along the rows: exact, as the planes are integers.
+  uint64_t uRow = plane.U0 + plane.Udy * static_cast<uint64_t>(y0);
+  uint64_t vRow = plane.V0 + plane.Vdy * static_cast<uint64_t>(y0);
 
-  SpanState s;
+  SpanState s{};
   uint32_t* pixels = t.MutablePixels();
   const double wlimit = W + 1.0;
   auto ceilClamped = [&](double x) {
@@ -732,13 +230,17 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
     const double xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
     const int xs = ceilClamped(xl);
     const int xe = ceilClamped(xr);
+    const uint64_t ux = static_cast<uint64_t>(xs), uRowHere = uRow, vRowHere = vRow;
+    uRow += plane.Udy;
+    vRow += plane.Vdy;
     if (xs >= xe) continue;
     const int n = xe - xs;
     const double dx = xs - p0.x, dy = fy - p0.y;
     if (job.textured && job.pot) {
-      const uint64_t uy = static_cast<uint64_t>(y), ux = static_cast<uint64_t>(xs);
-      s.u = static_cast<uint32_t>((U0 + Udy * uy + Udx * ux) >> 16);
-      s.v = static_cast<uint32_t>((V0 + Vdy * uy + Vdx * ux) >> 16);
+      // Every pixel of a row steps from the row's value at x = 0, so where a row starts (the
+      // edge of this triangle or of its neighbour) does not change what a pixel samples.
+      s.u = static_cast<uint32_t>(uRowHere >> 16) + static_cast<uint32_t>(ux) * du16;
+      s.v = static_cast<uint32_t>(vRowHere >> 16) + static_cast<uint32_t>(ux) * dv16;
       s.du = du16;
       s.dv = dv16;
     } else if (job.textured) {
@@ -784,16 +286,11 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
 
 double ClampCoord(float v) { return std::clamp(static_cast<double>(v), -kCoordLimit, kCoordLimit); }
 
-#if defined(__SSE2__)
-constexpr bool kRectPath = true;
-#else
-constexpr bool kRectPath = false;
-#endif
-
 // The upright rectangle (corners as the strip gives them: x of 0 and 1 equal, of 2 and 3 equal,
 // y of 0 and 2 equal, of 1 and 3 equal; u along x, v along y), covered as its two triangles
-// would cover it: left and top edges in, right and bottom edges out.
-void DrawUpright(const TriJob& job, const TLVertex* q) {
+// would cover it: left and top edges in, right and bottom edges out. Its texture steps by the
+// plane of its first triangle, as the triangles of the quad do.
+void DrawUpright(const TriJob& job, const TLVertex* q, const Vtx p[3]) {
   Surface& t = *job.target;
   const int W = t.Width(), H = t.Height();
   const double xa = ClampCoord(q[0].sx), xb = ClampCoord(q[2].sx);
@@ -810,25 +307,18 @@ void DrawUpright(const TriJob& job, const TLVertex* q) {
   if (xs >= xe || ys >= ye) return;
   SpanState s{};
   if (job.textured) {
-    const DrawCtx& c = *job.ctx;
-    const double ua = static_cast<double>(q[0].tu) * c.tw * 65536.0, ub = static_cast<double>(q[2].tu) * c.tw * 65536.0;
-    const double va = static_cast<double>(q[1].tv) * c.th * 65536.0, vb = static_cast<double>(q[0].tv) * c.th * 65536.0;
-    const double dudx = (ub - ua) / (xb - xa), dvdy = (vb - va) / (yb - ya);
-    if (!std::isfinite(dudx) || !std::isfinite(dvdy)) return;
-    double u = ua + (xs - xa) * dudx, v = va + (ys - ya) * dvdy;
-    if (job.linear) {
-      u -= 32768.0;
-      v -= 32768.0;
-    } else {
-      // Ties on a texel border go to the side the quad runs towards.
-      u += dudx > 0 ? 1 : dudx < 0 ? -1 : 0;
-      v += dvdy > 0 ? 1 : dvdy < 0 ? -1 : 0;
-    }
-    s.u = static_cast<int64_t>(Reduce(u, job.periodU));  // not negative: truncation is the floor
-    s.v = static_cast<int64_t>(Reduce(v, job.periodV));
-    s.du = RoundInt(Rem(dudx, job.periodU));
+    double gx[2], gy[2], biasU, biasV;
+    TexPlane plane;
+    if (!TexturePlane(job, p[0], p[1], p[2], gx, gy, &biasU, &biasV, &plane)) return;
+    const uint64_t ux = static_cast<uint64_t>(xs), uy = static_cast<uint64_t>(ys);
+    // Stepped as the triangles step: from each row's value at x = 0.
+    const uint32_t du16 = static_cast<uint32_t>(plane.Udx >> 16);
+    s.u = static_cast<uint32_t>((plane.U0 + plane.Udy * uy) >> 16) + static_cast<uint32_t>(ux) * du16;
+    s.du = du16;
     s.dv = 0;
-    s.rowDv = static_cast<uint32_t>(RoundInt(Rem(dvdy, job.periodV)));
+    s.vRow = plane.V0 + plane.Vdy * uy;
+    s.vRowStep = plane.Vdy;
+    s.v = static_cast<uint32_t>(s.vRow >> 16);
   }
   s.dst = t.MutablePixels() + static_cast<size_t>(ys) * W + xs;
   s.n = xe - xs;
@@ -864,19 +354,28 @@ void Device::EndScene() {
 }
 
 void Device::SetRenderState(int state, uint32_t value) {
-  if (state >= 0 && state < 256) rs_[state] = value;
+  if (state >= 0 && state < 256 && rs_[state] != value) {
+    rs_[state] = value;
+    resolved_.valid = false;
+  }
 }
 uint32_t Device::GetRenderState(int state) const { return state >= 0 && state < 256 ? rs_[state] : 0; }
 
 void Device::SetTextureStageState(int stage, int state, uint32_t value) {
-  if (stage == 0 && state >= 0 && state < 32) tss_[state] = value;
+  if (stage == 0 && state >= 0 && state < 32 && tss_[state] != value) {
+    tss_[state] = value;
+    resolved_.valid = false;
+  }
 }
 uint32_t Device::GetTextureStageState(int stage, int state) const {
   return stage == 0 && state >= 0 && state < 32 ? tss_[state] : 0;
 }
 
 void Device::SetTexture(int stage, const Surface* texture) {
-  if (stage == 0) texture_ = texture;
+  if (stage == 0 && texture_ != texture) {
+    texture_ = texture;
+    resolved_.valid = false;
+  }
 }
 const Surface* Device::GetTexture(int stage) const { return stage == 0 ? texture_ : nullptr; }
 
@@ -901,6 +400,7 @@ void Device::ResetStates() {
   tss_[TSS_MINFILTER] = FILTER_POINT;
   tss_[TSS_MIPFILTER] = 1;
   texture_ = nullptr;
+  resolved_.valid = false;
 }
 
 namespace {
@@ -939,19 +439,68 @@ int Log2(int v) { return v > 1 ? __builtin_ctz(static_cast<unsigned>(v)) : 0; }
 
 }  // namespace
 
+void Device::StatesOf(uint32_t out[14]) const {
+  const int rs[] = {RS_ALPHABLENDENABLE, RS_SRCBLEND, RS_DESTBLEND, RS_COLORKEYENABLE, RS_TEXTUREFACTOR};
+  const int ts[] = {TSS_COLOROP, TSS_COLORARG1, TSS_COLORARG2, TSS_ALPHAOP, TSS_ALPHAARG1, TSS_ALPHAARG2,
+                    TSS_MAGFILTER, TSS_MINFILTER};
+  int i = 0;
+  for (int k : rs) out[i++] = rs_[k];
+  for (int k : ts) out[i++] = tss_[k];
+  out[i] = texture_ && texture_->ColorKeyed();
+}
+
+void Device::Resolve() {
+  uint32_t from[14];
+  StatesOf(from);
+  if (resolved_.fromTexture == texture_ && std::memcmp(from, resolved_.from, sizeof from) == 0) {
+    resolved_.valid = true;
+    return;
+  }
+  Resolved& r = resolved_;
+  r = Resolved{};
+  r.valid = true;
+  std::memcpy(r.from, from, sizeof from);
+  r.fromTexture = texture_;
+  r.alphaBlend = rs_[RS_ALPHABLENDENABLE] != 0;
+  r.srcBlend = static_cast<int>(rs_[RS_SRCBLEND]);
+  r.destBlend = static_cast<int>(rs_[RS_DESTBLEND]);
+  r.linearMag = tss_[TSS_MAGFILTER] == FILTER_LINEAR;
+  r.linearMin = tss_[TSS_MINFILTER] == FILTER_LINEAR;
+  const StageUse cu = ResolveOp(tss_[TSS_COLOROP], tss_[TSS_COLORARG1], tss_[TSS_COLORARG2]);
+  const StageUse au = ResolveOp(tss_[TSS_ALPHAOP], tss_[TSS_ALPHAARG1], tss_[TSS_ALPHAARG2]);
+  r.diffuseRgb = cu.diffuse;
+  r.diffuseAlpha = au.diffuse;
+  r.texture = cu.texture ? texture_ : nullptr;
+  r.keyed = r.texture && rs_[RS_COLORKEYENABLE] != 0 && r.texture->ColorKeyed();
+  Blend blend = Blend::Opaque;
+  if (r.alphaBlend) {
+    if (r.srcBlend == BLEND_ONE && r.destBlend == BLEND_ZERO) blend = Blend::Opaque;
+    else if (r.srcBlend == BLEND_ONE && r.destBlend == BLEND_ONE) blend = Blend::Add;
+    else if (r.srcBlend == BLEND_SRCALPHA && r.destBlend == BLEND_INVSRCALPHA) blend = Blend::Alpha;
+    else blend = Blend::Generic;
+  }
+  r.blend = static_cast<int>(blend);
+  // Constant factors folded into the vertices.
+  const uint32_t tf = rs_[RS_TEXTUREFACTOR];
+  for (int i = 0; i < cu.factor; ++i) {
+    r.factorRgb[0] *= ((tf >> 16) & 255) / 255.0;
+    r.factorRgb[1] *= ((tf >> 8) & 255) / 255.0;
+    r.factorRgb[2] *= (tf & 255) / 255.0;
+  }
+  for (int i = 0; i < au.factor; ++i) r.factorA *= (tf >> 24) / 255.0;
+}
+
 void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices, int count, int flags) {
   if (!vertices || count < 3 || primitiveType != PT_TRIANGLESTRIP) return;
-  const bool alphaBlend = rs_[RS_ALPHABLENDENABLE] != 0;
-  const int srcBlend = static_cast<int>(rs_[RS_SRCBLEND]), destBlend = static_cast<int>(rs_[RS_DESTBLEND]);
-  const bool linearMag = tss_[TSS_MAGFILTER] == FILTER_LINEAR, linearMin = tss_[TSS_MINFILTER] == FILTER_LINEAR;
   if (recording_) {
+    const int srcBlend = static_cast<int>(rs_[RS_SRCBLEND]), destBlend = static_cast<int>(rs_[RS_DESTBLEND]);
     DrawRecord r{};
     for (int i = 0; i < 4 && i < count; ++i) r.v[i] = vertices[i];
     r.texture = texture_;
-    r.alphaBlend = alphaBlend;
+    r.alphaBlend = rs_[RS_ALPHABLENDENABLE] != 0;
     r.colorKey = rs_[RS_COLORKEYENABLE] != 0;
     r.additive = srcBlend == BLEND_ONE && destBlend == BLEND_ONE;
-    r.linear = linearMag;
+    r.linear = tss_[TSS_MAGFILTER] == FILTER_LINEAR;
     r.srcBlend = srcBlend;
     r.destBlend = destBlend;
     r.alphaArg1 = static_cast<int>(tss_[TSS_ALPHAARG1]);
@@ -964,34 +513,17 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   for (int i = 0; i < count; ++i)
     if (!Finite(vertices[i])) return;
 
-  const StageUse cu = ResolveOp(tss_[TSS_COLOROP], tss_[TSS_COLORARG1], tss_[TSS_COLORARG2]);
-  const StageUse au = ResolveOp(tss_[TSS_ALPHAOP], tss_[TSS_ALPHAARG1], tss_[TSS_ALPHAARG2]);
-  const uint32_t tf = rs_[RS_TEXTUREFACTOR];
-
+  // The texture's key flag can change without a state changing.
+  if (!resolved_.valid || (texture_ && texture_->ColorKeyed() != (resolved_.from[13] != 0))) Resolve();
+  const Resolved& rs = resolved_;
+  const Surface* tex = rs.texture;
+  const bool keyed = rs.keyed;
+  const bool linearMag = rs.linearMag, linearMin = rs.linearMin;
+  Blend blend = static_cast<Blend>(rs.blend);
   DrawCtx ctx;
-  const Surface* tex = cu.texture ? texture_ : nullptr;
-  const bool keyed = tex && rs_[RS_COLORKEYENABLE] != 0 && tex->ColorKeyed();
-
-  // Blend.
-  Blend blend = Blend::Opaque;
-  if (alphaBlend) {
-    if (srcBlend == BLEND_ONE && destBlend == BLEND_ZERO) blend = Blend::Opaque;
-    else if (srcBlend == BLEND_ONE && destBlend == BLEND_ONE) blend = Blend::Add;
-    else if (srcBlend == BLEND_SRCALPHA && destBlend == BLEND_INVSRCALPHA) blend = Blend::Alpha;
-    else blend = Blend::Generic;
-  }
-  ctx.srcBlend = srcBlend;
-  ctx.destBlend = destBlend;
+  ctx.srcBlend = rs.srcBlend;
+  ctx.destBlend = rs.destBlend;
   const bool needAlpha = blend == Blend::Alpha || blend == Blend::Generic;
-
-  // Constant factors folded into the vertices.
-  double factorRgb[3] = {1, 1, 1}, factorA = 1;
-  for (int i = 0; i < cu.factor; ++i) {
-    factorRgb[0] *= ((tf >> 16) & 255) / 255.0;
-    factorRgb[1] *= ((tf >> 8) & 255) / 255.0;
-    factorRgb[2] *= (tf & 255) / 255.0;
-  }
-  for (int i = 0; i < au.factor; ++i) factorA *= (tf >> 24) / 255.0;
 
   // Per-vertex colour 0..255, the same for every vertex when flat.
   const int ntri = count - 2;
@@ -1000,16 +532,16 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
     if (vertices[i].diffuse != vertices[0].diffuse) sameColour = false;
   auto vertexColour = [&](uint32_t d, double out[4]) {
     for (int c = 0; c < 3; ++c) {
-      const uint32_t byte = cu.diffuse ? (d >> (16 - 8 * c)) & 255 : 255;
-      out[c] = byte * factorRgb[c];
+      const uint32_t byte = rs.diffuseRgb ? (d >> (16 - 8 * c)) & 255 : 255;
+      out[c] = byte * rs.factorRgb[c];
     }
-    const uint32_t abyte = au.diffuse ? d >> 24 : 255;
-    out[3] = abyte * factorA;
+    const uint32_t abyte = rs.diffuseAlpha ? d >> 24 : 255;
+    out[3] = abyte * rs.factorA;
   };
   double c0[4];
   vertexColour(vertices[0].diffuse, c0);
   Shade shade = Shade::Gouraud;
-  bool alphaInterp = needAlpha && au.diffuse && !sameColour;
+  bool alphaInterp = needAlpha && rs.diffuseAlpha && !sameColour;
   if (sameColour) {
     shade = (c0[0] >= 255 && c0[1] >= 255 && c0[2] >= 255) ? Shade::White : Shade::Const;
     ctx.cr = static_cast<uint32_t>(RoundInt(c0[0]));
@@ -1039,6 +571,7 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
     ctx.tw = tex->Width();
     ctx.th = tex->Height();
     ctx.pot = PowerOfTwo(ctx.tw) && PowerOfTwo(ctx.th);
+    if (keyed && ctx.pot) ctx.ktex = tex->KeyTexels();
     ctx.umask = static_cast<uint32_t>(ctx.tw - 1);
     ctx.vmask = static_cast<uint32_t>(ctx.th - 1);
     ctx.tshift = Log2(ctx.tw);
@@ -1047,13 +580,36 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
     job.periodV = ctx.th * 65536.0;
   }
 
+  auto toVtxPosition = [&](const TLVertex& tv, Vtx* p) {
+    p->x = ClampCoord(tv.sx);
+    p->y = ClampCoord(tv.sy);
+    p->attr[0] = static_cast<double>(tv.tu) * ctx.tw * 65536.0;
+    p->attr[1] = static_cast<double>(tv.tv) * ctx.th * 65536.0;
+  };
+  auto toVtx = [&](const TLVertex& tv, Vtx* p) {
+    toVtxPosition(tv, p);
+    double c[4];
+    vertexColour(tv.diffuse, c);
+    // Half a level up, so that the fixed-point value truncates to the nearest level.
+    for (int k = 0; k < 4; ++k) p->attr[2 + k] = c[k] * 65536.0 + 32768.0;
+  };
+  auto pickSampler = [&](bool linear) {
+    job.linear = linear;
+    sampler = linear ? (keyed ? Sampler::LinearKey : Sampler::Linear) : (keyed ? Sampler::PointKey : Sampler::Point);
+  };
+  // A four-corner strip that is a parallelogram in position and texture has one texture plane:
+  // both triangles step it alike (and so does the upright rectangle).
+  TexPlane quadPlane;
+  bool haveQuadPlane = false;
   if (count == 4) {
+    const TLVertex* q = vertices;
+    const bool parallelogram = q[0].sx + q[3].sx == q[1].sx + q[2].sx && q[0].sy + q[3].sy == q[1].sy + q[2].sy &&
+                               q[0].tu + q[3].tu == q[1].tu + q[2].tu && q[0].tv + q[3].tv == q[1].tv + q[2].tv;
     // An upright rectangle whose texture runs along its axes (sprites, glyphs) is the union of
     // its two triangles with one plane: draw it in one go.
-    const TLVertex* q = vertices;
     const bool upright = q[0].sx == q[1].sx && q[2].sx == q[3].sx && q[0].sy == q[2].sy && q[1].sy == q[3].sy &&
                          q[0].tu == q[1].tu && q[2].tu == q[3].tu && q[0].tv == q[2].tv && q[1].tv == q[3].tv;
-    if (upright && kRectPath && job.pot && blend != Blend::Generic && shade != Shade::Gouraud && !alphaInterp) {
+    if (upright && g_paths.upright && job.pot && blend != Blend::Generic && shade != Shade::Gouraud && !alphaInterp) {
       if (tex) {
         // Magnification or minification by texels per pixel along the axes.
         bool linear = linearMag;
@@ -1062,27 +618,21 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
           const double sy = std::fabs((q[0].tv - q[1].tv) * ctx.th / (static_cast<double>(q[0].sy) - q[1].sy));
           linear = sx * sy > 1 ? linearMin : linearMag;
         }
-        job.linear = linear;
-        sampler = linear ? (keyed ? Sampler::LinearKey : Sampler::Linear) : (keyed ? Sampler::PointKey : Sampler::Point);
+        pickSampler(linear);
       }
       job.fn = PickSpan(sampler, job.pot, shade, alphaInterp, blend);
-      DrawUpright(job, q);
+      Vtx p[3];
+      if (tex)
+        for (int i = 0; i < 3; ++i) toVtxPosition(q[i], &p[i]);
+      DrawUpright(job, q, p);
       return;
     }
+    if (parallelogram && tex && job.pot) haveQuadPlane = true;
   }
   for (int t = 0; t < ntri; ++t) {
     const TLVertex* tv[3] = {&vertices[t], &vertices[t + 1], &vertices[t + 2]};
     Vtx p[3];
-    for (int i = 0; i < 3; ++i) {
-      p[i].x = ClampCoord(tv[i]->sx);
-      p[i].y = ClampCoord(tv[i]->sy);
-      p[i].attr[0] = static_cast<double>(tv[i]->tu) * ctx.tw * 65536.0;
-      p[i].attr[1] = static_cast<double>(tv[i]->tv) * ctx.th * 65536.0;
-      double c[4];
-      vertexColour(tv[i]->diffuse, c);
-      // Half a level up, so that the fixed-point value truncates to the nearest level.
-      for (int k = 0; k < 4; ++k) p[i].attr[2 + k] = c[k] * 65536.0 + 32768.0;
-    }
+    for (int i = 0; i < 3; ++i) toVtx(*tv[i], &p[i]);
     if (tex) {
       // Magnification or minification by the triangle's texel area against its pixel area.
       bool linear = linearMag;
@@ -1093,12 +643,37 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
                           (65536.0 * 65536.0);
         linear = ta > pa ? linearMin : linearMag;
       }
-      job.linear = linear;
-      sampler = linear ? (keyed ? Sampler::LinearKey : Sampler::Linear) : (keyed ? Sampler::PointKey : Sampler::Point);
+      pickSampler(linear);
     }
     job.fn = PickSpan(sampler, job.pot, shade, alphaInterp, blend);
-    DrawTriangle(job, p[0], p[1], p[2]);
+    if (haveQuadPlane && t == 0) {
+      double gx[2], gy[2], bu, bv;
+      haveQuadPlane = TexturePlane(job, p[0], p[1], p[2], gx, gy, &bu, &bv, &quadPlane);
+    }
+    DrawTriangle(job, p[0], p[1], p[2], haveQuadPlane ? &quadPlane : nullptr);
   }
 }
+
+namespace detail {
+
+bool SetSpanPath(SpanPath path) {
+  switch (path) {
+    case SpanPath::Scalar: g_paths.simd = nullptr; break;
+    case SpanPath::Sse2:
+      if (!raster::Sse2Spans()) return false;
+      g_paths.simd = raster::Sse2Spans();
+      break;
+    case SpanPath::Avx2:
+      if (!raster::Avx2Spans() || !__builtin_cpu_supports("avx2")) return false;
+      g_paths.simd = raster::Avx2Spans();
+      break;
+  }
+  g_paths.path = path;
+  return true;
+}
+SpanPath CurrentSpanPath() { return g_paths.path; }
+void SetUprightPath(bool on) { g_paths.upright = on; }
+
+}  // namespace detail
 
 }  // namespace plat

@@ -111,6 +111,23 @@ class Device {
   const Surface* texture_ = nullptr;
   bool recording_ = false;
   std::vector<DrawRecord> records_;
+  // What the states resolve to, kept while none of them changes (the game's quad routines set
+  // the same states before every quad).
+  struct Resolved {
+    bool valid = false;
+    // The states it was resolved from: a change that is undone before the next draw (the quad
+    // routines switch blending off after every quad and on before the next) costs nothing.
+    uint32_t from[14] = {};
+    const Surface* fromTexture = nullptr;
+    const Surface* texture = nullptr;  // the texture, when the colour operation takes it
+    bool alphaBlend = false, keyed = false, linearMag = false, linearMin = false;
+    bool diffuseRgb = false, diffuseAlpha = false;
+    int blend = 0, srcBlend = 0, destBlend = 0;
+    double factorRgb[3] = {1, 1, 1}, factorA = 1;
+  };
+  Resolved resolved_;
+  void Resolve();
+  void StatesOf(uint32_t out[14]) const;
 };
 
 // The one device, on the back buffer (created by the display).

@@ -43,4 +43,13 @@ bool KeyForChar(int ch, int* vk, bool* shifted);
 // the target. Returning false stands for a crash at that moment (tests of the atomic save).
 void SetBeforeReplaceHook(std::function<bool(const std::string& tempPath)> hook);
 
+// The rasterizer's span routines: at start-up the widest the processor has (AVX2, else SSE2).
+// Tests and the benchmark switch between them; false (and no change) where the processor or the
+// build lacks the one asked for. Scalar is the one-pixel-at-a-time rule the others are held to.
+enum class SpanPath { Scalar, Sse2, Avx2 };
+bool SetSpanPath(SpanPath path);
+SpanPath CurrentSpanPath();
+// Upright rectangles on their own path (the default) or drawn as their two triangles.
+void SetUprightPath(bool on);
+
 }  // namespace plat::detail

@@ -1,0 +1,324 @@
+// The span routines four pixels at a time, for power-of-two textures. Included once per
+// instruction set (raster_sse2.cpp, raster_avx2.cpp): with __AVX2__ the shading and blending of
+// the four pixels run in one 256-bit vector and texels of varying rows are gathered. Both give
+// the same pixels: every lane computes what the scalar rule computes.
+//
+// Pixels, texels and colours: one pixel's four channels as 16-bit lanes (blue, green, red,
+// alpha); a group of four pixels is "lo" (pixels 0 and 1) and "hi" (pixels 2 and 3). Keyed
+// samplers read the texture's key copy (alpha 0 keyed, 255 not) and carry a 32-bit mask per
+// pixel: a pixel whose sample is wholly keyed keeps the target's pixel.
+#include <emmintrin.h>
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "platform/raster.h"
+
+namespace plat::raster::DM_SIMD_NS {
+namespace {
+
+#define DM_INLINE inline __attribute__((always_inline))
+
+// Bilinear weight pairs: lanes 0-3 carry 256 - f, lanes 4-7 carry f.
+struct WeightTable {
+  alignas(16) uint16_t w[256][8];
+  WeightTable() {
+    for (int f = 0; f < 256; ++f)
+      for (int i = 0; i < 8; ++i) w[f][i] = static_cast<uint16_t>(i < 4 ? 256 - f : f);
+  }
+};
+const WeightTable kWeights;
+
+DM_INLINE __m128i Weights(uint32_t f) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[f])); }
+
+// (p + (p >> 8)) >> 8 per 16-bit lane: for every p below 2^16 that is (p * 257) >> 16.
+DM_INLINE __m128i Div255(__m128i p) { return _mm_mulhi_epu16(p, _mm_set1_epi16(257)); }
+// x * y / 255 rounded, per 16-bit lane, for lanes 0..255.
+DM_INLINE __m128i Mul255x(__m128i x, __m128i y) {
+  return Div255(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)));
+}
+
+struct Rows {
+  const uint32_t* r0;
+  const uint32_t* r1;
+  uint32_t fy;
+};
+DM_INLINE Rows RowsAt(const uint32_t* tex, const DrawCtx& c, uint32_t v) {
+  const uint32_t y0 = (v >> 16) & c.vmask, y1 = (y0 + 1) & c.vmask;
+  return {tex + (y0 << c.tshift), tex + (y1 << c.tshift), (v >> 8) & 255};
+}
+
+// Texels x and x + 1 (wrapped) of a row, in the low 64 bits.
+DM_INLINE __m128i TexelPair(const uint32_t* r, uint32_t x, uint32_t umask) {
+  if (x != umask) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + x));
+  return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(r[x])), _mm_cvtsi32_si128(static_cast<int>(r[0])));
+}
+
+// Four samples: texel lanes and the pixels drawn.
+struct Quad {
+  __m128i lo, hi;
+  __m128i keep;  // 32-bit lane per pixel: all ones where it is drawn
+};
+
+// Two linear samples A and B. Unkeyed: the truncating pair of lerps of the scalar rule.
+// Keyed (premultiplied: keyed texels are zero in colour and weight): the exact weighted sums of
+// colour and of alpha (255 times the weight of the texels that take part) into sums[0..1], to
+// be renormalised four at a time.
+template <bool Key>
+DM_INLINE __m128i LinearPair(const DrawCtx& c, uint32_t uA, uint32_t uB, const Rows& ra, const Rows& rb,
+                             __m128 sums[2]) {
+  const __m128i z = _mm_setzero_si128();
+  const uint32_t xA = (uA >> 16) & c.umask, xB = (uB >> 16) & c.umask;
+  const __m128i wxA = Weights((uA >> 8) & 255), wxB = Weights((uB >> 8) & 255);
+  const __m128i wyA = Weights(ra.fy), wyB = Weights(rb.fy);
+  const __m128i wyTop = _mm_unpacklo_epi64(wyA, wyB), wyBottom = _mm_unpackhi_epi64(wyA, wyB);
+  const __m128i tA = _mm_mullo_epi16(_mm_unpacklo_epi8(TexelPair(ra.r0, xA, c.umask), z), wxA);
+  const __m128i tB = _mm_mullo_epi16(_mm_unpacklo_epi8(TexelPair(rb.r0, xB, c.umask), z), wxB);
+  const __m128i bA = _mm_mullo_epi16(_mm_unpacklo_epi8(TexelPair(ra.r1, xA, c.umask), z), wxA);
+  const __m128i bB = _mm_mullo_epi16(_mm_unpacklo_epi8(TexelPair(rb.r1, xB, c.umask), z), wxB);
+  // c0 * (256 - fx) + c1 * fx of the top and the bottom row: at most 255 * 256.
+  const __m128i top = _mm_add_epi16(_mm_unpacklo_epi64(tA, tB), _mm_unpackhi_epi64(tA, tB));
+  const __m128i bottom = _mm_add_epi16(_mm_unpacklo_epi64(bA, bB), _mm_unpackhi_epi64(bA, bB));
+  const __m128i t8 = _mm_srli_epi16(top, 8), b8 = _mm_srli_epi16(bottom, 8);
+  const __m128i truncated =
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t8, wyTop), _mm_mullo_epi16(b8, wyBottom)), 8);
+  if constexpr (Key) {
+    // The vertical step in 32 bits: sums up to 255 * 65536 (exact as floats).
+    const __m128i tl = _mm_mullo_epi16(top, wyTop), th = _mm_mulhi_epu16(top, wyTop);
+    const __m128i bl = _mm_mullo_epi16(bottom, wyBottom), bh = _mm_mulhi_epu16(bottom, wyBottom);
+    sums[0] = _mm_cvtepi32_ps(_mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh)));
+    sums[1] = _mm_cvtepi32_ps(_mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh)));
+  } else {
+    (void)sums;
+  }
+  return truncated;
+}
+
+// Four keyed samples from their weighted sums (channels b, g, r, alpha of one pixel each): a
+// sample with no keyed texel keeps the unkeyed filter's value (q), one with some takes
+// sum * 255 / alpha sum rounded, by one reciprocal for the four, and a wholly keyed one (alpha
+// sum 0) is not drawn.
+DM_INLINE void Renormalise(const __m128 f[4], Quad* q) {
+  const __m128 alpha = _mm_shuffle_ps(_mm_shuffle_ps(f[0], f[1], 0xFF), _mm_shuffle_ps(f[2], f[3], 0xFF), 0x88);
+  const __m128 a = _mm_max_ps(alpha, _mm_set1_ps(1.0f));
+  __m128 r = _mm_rcp_ps(a);
+  r = _mm_mul_ps(r, _mm_sub_ps(_mm_set1_ps(2.0f), _mm_mul_ps(a, r)));  // one Newton step
+  r = _mm_mul_ps(r, _mm_set1_ps(255.0f));
+  const __m128i c0 = _mm_cvtps_epi32(_mm_mul_ps(f[0], _mm_shuffle_ps(r, r, 0x00)));
+  const __m128i c1 = _mm_cvtps_epi32(_mm_mul_ps(f[1], _mm_shuffle_ps(r, r, 0x55)));
+  const __m128i c2 = _mm_cvtps_epi32(_mm_mul_ps(f[2], _mm_shuffle_ps(r, r, 0xAA)));
+  const __m128i c3 = _mm_cvtps_epi32(_mm_mul_ps(f[3], _mm_shuffle_ps(r, r, 0xFF)));
+  const __m128i whole = _mm_castps_si128(_mm_cmpeq_ps(alpha, _mm_set1_ps(255.0f * 65536.0f)));
+  const __m128i wholeLo = _mm_unpacklo_epi32(whole, whole), wholeHi = _mm_unpackhi_epi32(whole, whole);
+  q->lo = _mm_or_si128(_mm_and_si128(wholeLo, q->lo), _mm_andnot_si128(wholeLo, _mm_packs_epi32(c0, c1)));
+  q->hi = _mm_or_si128(_mm_and_si128(wholeHi, q->hi), _mm_andnot_si128(wholeHi, _mm_packs_epi32(c2, c3)));
+  q->keep = _mm_castps_si128(_mm_cmpneq_ps(alpha, _mm_setzero_ps()));
+}
+
+template <Sampler S, bool ConstV>
+DM_INLINE Quad Sample4(const DrawCtx& c, const uint32_t* tex, const Rows& rows, bool straight, const uint32_t* run,
+                       uint32_t& u, uint32_t& v, uint32_t du, uint32_t dv) {
+  Quad q;
+  const __m128i z = _mm_setzero_si128();
+  q.keep = _mm_set1_epi32(-1);
+  if constexpr (S == Sampler::None) {
+    q.lo = q.hi = _mm_set1_epi16(255);
+  } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
+    __m128i t;
+    if constexpr (ConstV) {
+      if (straight) {
+        t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run));
+      } else {
+        const uint32_t t0 = rows.r0[(u >> 16) & c.umask];
+        const uint32_t t1 = rows.r0[((u + du) >> 16) & c.umask];
+        const uint32_t t2 = rows.r0[((u + 2 * du) >> 16) & c.umask];
+        const uint32_t t3 = rows.r0[((u + 3 * du) >> 16) & c.umask];
+        t = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1), static_cast<int>(t0));
+      }
+      u += 4 * du;
+    } else {
+#if defined(__AVX2__)
+      const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
+      const __m128i uu = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(u)),
+                                       _mm_mullo_epi32(steps, _mm_set1_epi32(static_cast<int>(du))));
+      const __m128i vv = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(v)),
+                                       _mm_mullo_epi32(steps, _mm_set1_epi32(static_cast<int>(dv))));
+      const __m128i x = _mm_and_si128(_mm_srli_epi32(uu, 16), _mm_set1_epi32(static_cast<int>(c.umask)));
+      const __m128i y = _mm_and_si128(_mm_srli_epi32(vv, 16), _mm_set1_epi32(static_cast<int>(c.vmask)));
+      const __m128i idx = _mm_or_si128(_mm_sll_epi32(y, _mm_cvtsi32_si128(c.tshift)), x);
+      t = _mm_i32gather_epi32(reinterpret_cast<const int*>(tex), idx, 4);
+#else
+      uint32_t tt[4];
+      for (int k = 0; k < 4; ++k) {
+        const uint32_t uk = u + static_cast<uint32_t>(k) * du, vk = v + static_cast<uint32_t>(k) * dv;
+        tt[k] = tex[((((vk >> 16) & c.vmask)) << c.tshift) | ((uk >> 16) & c.umask)];
+      }
+      t = _mm_set_epi32(static_cast<int>(tt[3]), static_cast<int>(tt[2]), static_cast<int>(tt[1]), static_cast<int>(tt[0]));
+#endif
+      u += 4 * du;
+      v += 4 * dv;
+    }
+    if constexpr (S == Sampler::PointKey) q.keep = _mm_srai_epi32(t, 31);
+    q.lo = _mm_unpacklo_epi8(t, z);
+    q.hi = _mm_unpackhi_epi8(t, z);
+  } else {
+    constexpr bool Key = S == Sampler::LinearKey;
+    Rows r0 = rows, r1 = rows, r2 = rows, r3 = rows;
+    if constexpr (!ConstV) {
+      r0 = RowsAt(tex, c, v);
+      r1 = RowsAt(tex, c, v + dv);
+      r2 = RowsAt(tex, c, v + 2 * dv);
+      r3 = RowsAt(tex, c, v + 3 * dv);
+      v += 4 * dv;
+    }
+    __m128 sums[4];
+    q.lo = LinearPair<Key>(c, u, u + du, r0, r1, sums);
+    q.hi = LinearPair<Key>(c, u + 2 * du, u + 3 * du, r2, r3, sums + 2);
+    u += 4 * du;
+    if constexpr (Key) Renormalise(sums, &q);
+  }
+  return q;
+}
+
+// Shades the four samples with their colours and blends them into the four target pixels at d.
+template <Sampler S, Shade H, bool AlphaInterp, Blend B>
+DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __m128i constAlpha, uint32_t* d) {
+  constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
+  constexpr bool NeedTarget = Keyed || B != Blend::Opaque;
+  const __m128i z = _mm_setzero_si128();
+  const __m128i d4 = NeedTarget ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)) : z;
+  __m128i out;
+#if defined(__AVX2__)
+  __m256i t = _mm256_set_m128i(q.hi, q.lo);
+  const __m256i colour = _mm256_set_m128i(colourHi, colourLo);
+  auto div255 = [](__m256i p) { return _mm256_mulhi_epu16(p, _mm256_set1_epi16(257)); };
+  if constexpr (H != Shade::White)
+    t = div255(_mm256_add_epi16(_mm256_mullo_epi16(t, colour), _mm256_set1_epi16(128)));
+  auto pack = [](__m256i x) {
+    return _mm_packus_epi16(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
+  };
+  if constexpr (B == Blend::Opaque) {
+    out = pack(t);
+  } else if constexpr (B == Blend::Add) {
+    out = _mm_adds_epu8(d4, pack(t));
+  } else {
+    const __m256i a = AlphaInterp ? _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(colour, 0xFF), 0xFF)
+                                  : _mm256_broadcastsi128_si256(constAlpha);
+    const __m256i dd = _mm256_set_m128i(_mm_unpackhi_epi8(d4, z), _mm_unpacklo_epi8(d4, z));
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(t, a),
+                                 _mm256_mullo_epi16(dd, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+    out = pack(div255(_mm256_add_epi16(x, _mm256_set1_epi16(128))));
+  }
+#else
+  __m128i lo = q.lo, hi = q.hi;
+  if constexpr (H != Shade::White) {
+    lo = Mul255x(lo, colourLo);
+    hi = Mul255x(hi, colourHi);
+  }
+  if constexpr (B == Blend::Opaque) {
+    out = _mm_packus_epi16(lo, hi);
+  } else if constexpr (B == Blend::Add) {
+    out = _mm_adds_epu8(d4, _mm_packus_epi16(lo, hi));
+  } else {
+    const __m128i k255 = _mm_set1_epi16(255);
+    auto mix = [&](__m128i t, __m128i dd, __m128i a) {
+      __m128i x = _mm_add_epi16(_mm_mullo_epi16(t, a), _mm_mullo_epi16(dd, _mm_sub_epi16(k255, a)));
+      return Div255(_mm_add_epi16(x, _mm_set1_epi16(128)));
+    };
+    const __m128i aLo = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourLo, 0xFF), 0xFF) : constAlpha;
+    const __m128i aHi = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourHi, 0xFF), 0xFF) : constAlpha;
+    out = _mm_packus_epi16(mix(lo, _mm_unpacklo_epi8(d4, z), aLo), mix(hi, _mm_unpackhi_epi8(d4, z), aHi));
+  }
+#endif
+  out = _mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF));
+  if constexpr (Keyed) out = _mm_or_si128(_mm_and_si128(q.keep, out), _mm_andnot_si128(q.keep, d4));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+}
+
+template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool ConstV>
+DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t u, uint32_t v) {
+  constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
+  const uint32_t* tex = Keyed ? c.ktex : c.tex;
+  const uint32_t du = static_cast<uint32_t>(s.du), dv = static_cast<uint32_t>(s.dv);
+  __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
+  const __m128i step = _mm_set_epi32(AlphaInterp ? s.da : 0, s.dr, s.dg, s.db);
+  const __m128i constColour = _mm_set_epi16(0, 0, 0, 0, 255, static_cast<short>(c.cr), static_cast<short>(c.cg),
+                                            static_cast<short>(c.cb));
+  const __m128i constColour2 = _mm_unpacklo_epi64(constColour, constColour);
+  const __m128i constAlpha = _mm_set1_epi16(static_cast<short>(c.ca));
+  Rows rows{};
+  if constexpr (S != Sampler::None && ConstV) rows = RowsAt(tex, c, v);
+  const int n = s.n;
+  // A 1:1 point run that does not wrap reads its texels four at a time.
+  bool straight = false;
+  const uint32_t* run = nullptr;
+  if constexpr ((S == Sampler::Point || S == Sampler::PointKey) && ConstV) {
+    straight = du == 0x10000u && ((u >> 16) & c.umask) + static_cast<uint32_t>(n) - 1 <= c.umask;
+    run = rows.r0 + ((u >> 16) & c.umask);
+  }
+  alignas(16) uint32_t tail[4];
+  for (int i = 0; i < n; i += 4) {
+    const int left = n - i;
+    uint32_t* d = dst + i;
+    // The last one to three pixels go through a copy, so nothing past the span is touched.
+    if (left < 4) {
+      std::memcpy(tail, d, static_cast<size_t>(left) * 4);
+      d = tail;
+    }
+    const bool whole = straight && left >= 4;
+    const Quad q = Sample4<S, ConstV>(c, tex, rows, whole, whole ? run + i : nullptr, u, v, du, dv);
+    __m128i colourLo = constColour2, colourHi = constColour2;
+    if constexpr (H == Shade::Gouraud || AlphaInterp) {
+      const __m128i c0 = _mm_srli_epi32(acc, 16);
+      acc = _mm_add_epi32(acc, step);
+      const __m128i c1 = _mm_srli_epi32(acc, 16);
+      acc = _mm_add_epi32(acc, step);
+      const __m128i c2 = _mm_srli_epi32(acc, 16);
+      acc = _mm_add_epi32(acc, step);
+      const __m128i c3 = _mm_srli_epi32(acc, 16);
+      acc = _mm_add_epi32(acc, step);
+      colourLo = _mm_packs_epi32(c0, c1);
+      colourHi = _mm_packs_epi32(c2, c3);
+    }
+    ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
+    if (left < 4) std::memcpy(dst + i, tail, static_cast<size_t>(left) * 4);
+  }
+}
+
+template <Sampler S, Shade H, bool AlphaInterp, Blend B>
+void Span(const DrawCtx& ctx, SpanState& s) {
+  // A local copy: stores into the target cannot alias it, so its fields stay in registers.
+  const DrawCtx c = ctx;
+  const uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v);
+  if (s.rows <= 1) {
+    if (s.dv == 0) Row<S, H, AlphaInterp, B, true>(c, s, s.dst, u, v);
+    else Row<S, H, AlphaInterp, B, false>(c, s, s.dst, u, v);
+    return;
+  }
+  for (int row = 0; row < s.rows; ++row) {
+    uint32_t* dst = s.dst + static_cast<ptrdiff_t>(row) * s.pitch;
+    const uint32_t vr = static_cast<uint32_t>((s.vRow + s.vRowStep * static_cast<uint64_t>(row)) >> 16);
+    if (s.dv == 0) Row<S, H, AlphaInterp, B, true>(c, s, dst, u, vr);
+    else Row<S, H, AlphaInterp, B, false>(c, s, dst, u, vr);
+  }
+}
+
+template <int I>
+constexpr SpanFn Entry() {
+  constexpr int blend = I % 4, ai = (I / 4) % 2, shade = (I / 8) % 3, pot = (I / 24) % 2, sampler = I / 48;
+  if constexpr (pot == 1 && blend != static_cast<int>(Blend::Generic))
+    return &Span<static_cast<Sampler>(sampler), static_cast<Shade>(shade), ai == 1, static_cast<Blend>(blend)>;
+  return nullptr;
+}
+template <int... I>
+constexpr auto MakeTable(std::integer_sequence<int, I...>) {
+  return std::array<SpanFn, sizeof...(I)>{Entry<I>()...};
+}
+const auto kSpans = MakeTable(std::make_integer_sequence<int, kSpanCount>{});
+
+}  // namespace
+}  // namespace plat::raster::DM_SIMD_NS
