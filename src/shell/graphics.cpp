@@ -84,6 +84,7 @@ void LoadGraphics() {
   Boot("### SYSTEM INITIALIZED ###");
   LoadSheet(ChopperSheet, "\\gfx\\chopper.bmp", kPlain, 256, 256, kBlackKey);
   LoadSheet(DeliverySheet, "\\gfx\\truck.bmp", kPlain, 256, 256, kBlackKey);
+  LoadSheet(DeliverySheetOther, "\\gfx\\med.bmp", kPlain, 256, 256, kBlackKey);
   DeliverySheetKind = 0;
   Boot("INITIALIZING MEMBUFF.DLL");
   LoadSheet(MapSheet, "\\gfx\\map.bmp", kPlain, 256, 256, kNoKey);
@@ -182,7 +183,7 @@ void LoadBodySheet(int16_t page, int16_t part) {
 
 void ReleaseGraphics() {
   for (Sheet* s : {&BackSheet, &MiscSheet, &TextSheet, &FxSheet, &SpriteSheet, &DoorSheet,
-                   &MapSheet, &ChopperSheet, &DeliverySheet, &CBodySheet, &CarlSheet,
+                   &MapSheet, &ChopperSheet, &DeliverySheet, &DeliverySheetOther, &CBodySheet, &CarlSheet,
                    &BansheeSheet, &PickupSheet, &BikeSheet})
     Release(*s);
   if (BossSheetsLoaded == plat::kTrue) {

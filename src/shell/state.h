@@ -106,6 +106,9 @@ inline Sheet SpriteSheet;
 inline Sheet MiscSheet;
 inline Sheet ChopperSheet;
 inline Sheet DeliverySheet;
+// The delivery vehicle not shown now; a delivery that changes vehicles swaps the two, so the
+// game never reads the disk for it mid-game.
+inline Sheet DeliverySheetOther;
 inline Sheet MapSheet;
 inline Sheet PickupSheet;
 inline Sheet BikeSheet;

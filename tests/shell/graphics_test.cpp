@@ -37,6 +37,7 @@ TEST_F(GraphicsTest, BootTextPrints24LinesWithFreshNumbers) {
   EXPECT_EQ(Pixel(TextSheet), Colour("text"));
   EXPECT_EQ(Pixel(HeadSheets[2]), Colour("heads2"));
   EXPECT_EQ(Pixel(DeliverySheet), Colour("truck"));
+  EXPECT_EQ(Pixel(DeliverySheetOther), Colour("med"));
   EXPECT_EQ(BikeSheet->Width(), 512);
   EXPECT_EQ(BikeSheet->Height(), 384);
   EXPECT_TRUE(BansheeSheet->ColorKeyed());

@@ -1,0 +1,216 @@
+// A seeded headless run of the street: a generated city sector, the population on the world
+// counter's beats, the ambient events and breaches, the player walking a loop and standing by
+// turns; the table's invariants after every frame, and the same table from the same seed.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "actors/check_sum.h"
+#include "effects/effects.h"
+#include "fixture.h"
+#include "platform/files.h"
+#include "world/collision.h"
+#include "world/generate.h"
+
+namespace npc_test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFrames = 1200;
+#else
+constexpr int kFrames = 6000;
+#endif
+
+std::string SimDir() {
+  static const std::string dir = [] {
+    auto p = std::filesystem::temp_directory_path() / ("dm_actors_sim_" + std::to_string(getpid()));
+    std::filesystem::create_directories(p);
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
+    return p.string();
+  }();
+  return dir;
+}
+
+// Removes the scratch folder when the test program ends.
+struct SimCleanup {
+  ~SimCleanup() {
+    std::error_code ec;
+    std::filesystem::remove_all(SimDir(), ec);
+  }
+} sim_cleanup;
+
+void GenerateSector(uint64_t seed) {
+  ClearGame();
+  plat::SetProgramDir(SimDir());
+  setenv("DREDMOOR_SEED", std::to_string(seed).c_str(), 1);
+  plat::SeedRnd(seed);
+  MapStyle = MapStyleSurface;
+  GenerateMap(0, 0, 0, 0, 0, -1);
+}
+
+enum class Role { Single, Host, Client };
+
+// The world rules' share of a frame that drives the street (the ambient counter, breaches and
+// the population waves on the world counter's beats).
+void WorldBeats() {
+  if (BreachTimer > 0) UpdateDoorBreach();
+  if (Hosting != -1 && Joined != -1) {
+    AmbientTimer = static_cast<int16_t>(AmbientTimer + 1);
+    if (AmbientTimer > 50) RunAmbientEvents(0);
+  }
+  if (NetGame == 0 && (CurrentArea <= 1 || Hosting == -1)) {
+    WorldCounter = static_cast<int16_t>(WorldCounter + 1);
+    if (WorldCounter > 1000) WorldCounter = 500;
+    if (WorldCounter == 250) RespawnNpc(-1, 0);
+    if (WorldCounter == 500) RespawnNpc(0, 0);
+  }
+  if (NetGame == -1 && Hosting == -1) SpawnQuotaNpc();
+}
+
+// The player walks a loop: 120 frames ahead, a quarter turn, 60 frames standing. A bite knocks
+// him down for 40 frames, then he gets up healed.
+void PlayerStep(int frame) {
+  int phase = frame % 180;
+  if (PlayerPose == 3) {
+    if (++PlayerPoseTimer > 40) {
+      PlayerPose = 0;
+      PlayerPoseTimer = 0;
+      PlayerHealth = 99;
+    }
+    return;
+  }
+  ++PlayerPoseTimer;
+  if (phase == 0) PlayerAngle = static_cast<int16_t>((PlayerAngle + 90) % 360);
+  if (phase < 120) {
+    int16_t nx = plat::N16(PlayerX + 3 * std::cos(PlayerAngle * 3.14 / 180));
+    int16_t ny = plat::N16(PlayerY + 3 * std::sin(PlayerAngle * 3.14 / 180));
+    MoveWithCollision(PlayerX, PlayerY, nx, ny, -1, 0, 0);
+    if (nx == PlayerX && ny == PlayerY) PlayerAngle = static_cast<int16_t>((PlayerAngle + 90) % 360);
+    PlayerX = nx;
+    PlayerY = ny;
+    PlayerPose = 1;
+  } else {
+    PlayerPose = 0;
+  }
+  CurrentArea = CellBuilding(PlayerX / 64, PlayerY / 64);
+}
+
+void SetUpStreet(Role role) {
+  ClearGame();
+  Hosting = role == Role::Host ? -1 : 0;
+  Joined = role == Role::Client ? -1 : 0;
+  NetGame = role == Role::Single ? 0 : -1;
+  OwnSlot = role == Role::Host ? -1 : 0;
+  if (role != Role::Single) {
+    ClientPlayerId = {1234, 0, 0};
+    PartyX[0] = PartyX[1] = PlayerX;
+    PartyY[0] = PartyY[1] = static_cast<int16_t>(PlayerY + 40);
+  }
+  // The persistent city by day: the street pass wants half of each quota.
+  OpenWorld = -1;
+  Day = 10;
+  SwatHqX = SwatHqY = 40;
+  RebelHqX = RebelHqY = 200;
+  SpawnQuota.Zombies = 60;
+  SpawnQuota.Dogs = 8;
+  SpawnQuota.Infected = 8;
+  SpawnQuota.Zombie2 = 8;
+  SpawnQuota.Humans = 16;
+  SpawnQuota.Soldiers = 5;
+  SwatStanding = -1;  // officers fire at the player too
+  RebelStanding = 0;
+  Clock = 3500;       // deliveries run
+  WorldCounter = 0;
+  if (role == Role::Client) {
+    // A client spawns nothing itself: the host's world state has filled its table.
+    SyncPlayerProxies();
+    const int16_t kinds[] = {KindZombie, KindZombie, KindInfected, KindZombie2, KindDog,
+                             KindCivilian, KindRebel, KindSwat};
+    for (int i = 0; i < 40; ++i) {
+      SpawnNpc(static_cast<int16_t>(PlayerX - 300 + (i % 8) * 80),
+               static_cast<int16_t>(PlayerY - 300 + (i / 8) * 120), kinds[i % 8], 0, 0);
+    }
+  } else {
+    RespawnNpc(0, 0);
+    RespawnNpc(-1, 0);
+  }
+}
+
+struct RunResult {
+  uint64_t checksum = 0;
+  int violations = 0;
+  int maxActive = 0;
+  std::vector<int> kindsSeen = std::vector<int>(14, 0);
+  int deaths = 0, bites = 0, infections = 0;
+};
+
+RunResult RunStreet(uint64_t seed, Role role, int frames) {
+  GenerateSector(seed);
+  SetUpStreet(role);
+  RunResult result;
+  for (int frame = 0; frame < frames; ++frame) {
+    PlayerStep(frame);
+    WorldBeats();
+    UpdateNpcs();
+    if (frame % 64 == 0) ResetEffectPool();  // the effects update is not part of this run
+    auto problems = CheckNpcTables();
+    if (!problems.empty() && result.violations < 5) {
+      ADD_FAILURE() << "seed " << seed << " frame " << frame << ": " << problems.front();
+    }
+    result.violations += static_cast<int>(problems.size());
+    int active = 0;
+    for (int s = 0; s < kNpcSlots; ++s) {
+      if (NpcActive[s] == 0) continue;
+      ++active;
+      if (NpcKind[s] >= 0 && NpcKind[s] < 14) result.kindsSeen[NpcKind[s]] = 1;
+      if (NpcState[s] == StateDying && NpcStateTimer[s] == 1) ++result.deaths;
+      if (NpcState[s] == StateBite && NpcStateTimer[s] == 1) ++result.bites;
+      if (NpcInfection[s] > 0 && NpcKind[s] == KindInfected && NpcState[s] == StateSpew &&
+          NpcStateTimer[s] == 1) {
+        ++result.infections;
+      }
+    }
+    result.maxActive = std::max(result.maxActive, active);
+    if (std::getenv("DM_SIM_TRACE")) printf("%d %llx\n", frame, (unsigned long long)NpcTableChecksum());
+  }
+  result.checksum = NpcTableChecksum();
+  if (std::getenv("DM_SIM_VERBOSE")) {
+    printf("seed %d role %d active %d deaths %d bites %d turned %d\n", int(seed), int(role),
+           result.maxActive, result.deaths, result.bites, result.infections);
+  }
+  return result;
+}
+
+TEST(StreetSimulation, ThreeSeedsKeepTheTableSoundAndRepeat) {
+  for (uint64_t seed : {11u, 22u, 33u}) {
+    RunResult a = RunStreet(seed, Role::Single, kFrames);
+    EXPECT_EQ(a.violations, 0) << "seed " << seed;
+    EXPECT_GE(a.maxActive, 30) << "seed " << seed;
+    for (int16_t kind : {KindZombie, KindDog, KindCivilian, KindRebel, KindSwat, KindInfected, KindZombie2}) {
+      EXPECT_TRUE(a.kindsSeen[kind]) << "seed " << seed << " kind " << kind;
+    }
+    EXPECT_GT(a.deaths, 0) << "seed " << seed;
+    EXPECT_GT(a.bites, 0) << "seed " << seed;
+    if (seed == 11u) {
+      RunResult b = RunStreet(seed, Role::Single, kFrames);
+      EXPECT_EQ(a.checksum, b.checksum);
+    }
+  }
+}
+
+TEST(StreetSimulation, NetworkHostAndClient) {
+  for (Role role : {Role::Host, Role::Client}) {
+    RunResult a = RunStreet(44, role, kFrames / 4);
+    EXPECT_EQ(a.violations, 0) << (role == Role::Host ? "host" : "client");
+    EXPECT_GE(a.maxActive, 10);
+    RunResult b = RunStreet(44, role, kFrames / 4);
+    EXPECT_EQ(a.checksum, b.checksum);
+  }
+}
+
+}  // namespace
+}  // namespace npc_test
