@@ -25,6 +25,18 @@ inline int16_t PlayerAttackPose = 0;
 inline int16_t PlayerAttackFrame = 0;
 // The weapon in hand (99 the placeable object of a mission).
 inline int16_t PlayerWeapon = 0;
+// The moving point of the episode ending that the camera follows (the helicopter's ChopperX/Y).
+inline int16_t EndingFocusX = 0;
+inline int16_t EndingFocusY = 0;
+// The eight placed C4 charges: -1 placed, and their cells.
+inline std::array<int16_t, 8> C4Placed{};
+inline std::array<int16_t, 8> C4TileX{};
+inline std::array<int16_t, 8> C4TileY{};
+// -1 while an interrogation runs; frames the found-items window stays up.
+inline int16_t InterrogationActive = 0;
+inline int16_t FoundItemsTimer = 0;
+// The HUD ring shown (-1 the inventory ring; the ring code's RingMode).
+inline int16_t HudRing = 0;
 inline int16_t PlayerRiding = 0;
 // 0 while the HUD ring is hidden, 1..30 while it slides.
 inline int16_t HudSlide = 0;

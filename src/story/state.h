@@ -16,6 +16,45 @@ inline int16_t SiegeCount = 0;
 constexpr int kStages = 32;
 // -1 once the stage's key point has been reached.
 inline std::array<int16_t, kStages> StageReached{};
+// The building number where the stage starts, the building number of its key point (999 the
+// route's end) and its type (1 a key, 2 a document, 3 the radio, 4 no completion, ...).
+inline std::array<int16_t, kStages> StageStartSite{};
+inline std::array<int16_t, kStages> StageSite{};
+inline std::array<int16_t, kStages> StageType{};
+// Number of the last stage, and the running one.
+inline int16_t StageCount = 0;
+inline int16_t CurrentStage = 0;
+// 1 in an episode's exit mission; the mission's fourth option flag.
+inline int16_t ExitMission = 0;
+inline int16_t MissionOption4 = 0;
+
+// ---- Say scripts ----------------------------------------------------------------------------
+// Characters of the current line typed so far, -1 while a line shows, and who speaks (-2 the
+// person at site 0, -3 the player).
+inline int16_t SayTyped = 0;
+inline int16_t SayShowing = 0;
+inline int16_t Speaker = 0;
+// Where the speech balloon points, in view coordinates.
+inline int16_t BubbleOriginX = 0;
+inline int16_t BubbleOriginY = 0;
+
+// ---- Jobs, the found-items window and the interrogation -------------------------------------
+// The clock tick at which the running job ends.
+inline int16_t JobDeadline = 0;
+// The parked bike's cell, 0 none.
+inline int16_t BikeTileX = 0;
+inline int16_t BikeTileY = 0;
+// The six lines of the found-items window ("fat" empty) and the item code of the first.
+constexpr int kFoundItemLines = 6;
+inline std::array<std::string, kFoundItemLines> FoundItemText = [] {
+  std::array<std::string, kFoundItemLines> a;
+  a.fill("fat");
+  return a;
+}();
+inline int16_t FoundItemCode = 0;
+// The held leader's health and will under interrogation, 0..10000.
+inline int16_t InterrogationHealth = 0;
+inline int16_t InterrogationWill = 0;
 // -1 while a delivery or escort job runs.
 inline int16_t JobActive = 0;
 // Truth value set by the say scripts' "quiet"; cleared when a map is cleared.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // ---- Cell addressing --------------------------------------------------------------------------
@@ -231,3 +232,26 @@ inline int16_t WallFadeY[kMapSize] = {};
 // the single element 0.
 inline std::vector<int16_t> SpriteList = std::vector<int16_t>(1, 0);
 inline std::vector<int16_t> DrawList = std::vector<int16_t>(1, 0);
+
+// ---- The street view's visible range, renewed every frame ------------------------------------
+// The cell at the screen's top-left corner, moved three columns west.
+inline int16_t ViewCellX0 = 0;
+inline int16_t ViewCellY0 = 0;
+// The cells the floor, fog and other cell passes visit, one screen row after another (left to
+// right), those off the grid left out.
+constexpr int kFloorCells = 189;
+inline int16_t FloorCellX[kFloorCells] = {};
+inline int16_t FloorCellY[kFloorCells] = {};
+inline int16_t FloorCellCount = 0;
+// The 25 world rows of the depth pass, north to south, with their first and last cell column.
+constexpr int kDepthRows = 25;
+inline int16_t DepthRowY[kDepthRows] = {};
+inline int16_t DepthRowXlo[kDepthRows] = {};
+inline int16_t DepthRowXhi[kDepthRows] = {};
+
+// ---- Labels of the map sites -------------------------------------------------------------
+// Four label slots of one frame ("fat" free) with their screen centre and top.
+constexpr int kLabelSlots = 4;
+inline std::string LabelText[kLabelSlots] = {"fat", "fat", "fat", "fat"};
+inline int16_t LabelX[kLabelSlots] = {};
+inline int16_t LabelY[kLabelSlots] = {};

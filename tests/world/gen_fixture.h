@@ -38,6 +38,8 @@ inline std::string ScratchDir() {
     // The scene graphics the generators load come from the built program folder.
     std::error_code ec;
     std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
+    // The street view's frame plays sounds of the built program folder too.
+    std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "sfx", p / "sfx", ec);
     return p.string();
   }()};
   return folder.path;
