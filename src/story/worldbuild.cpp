@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/rt.h"
@@ -186,7 +187,8 @@ void RestoreSlotZero(const SlotZero& k) {
   PartyCombat[0] = k.combat, PartyChatTimer[0] = k.chatTimer, PartyAccessory[0] = k.acc;
   PartyAffinity = k.affinity, PartyAcquaintance = k.acquaintance;
   PartyFirstName[0] = k.name, PartyJob[0] = k.job, PartyHomeTown[0] = k.town;
-  EquipWeapon(k.weapon, 1, 0);
+  // The weapon's statistics follow the weapon number again.
+  if (k.present != 0) EquipWeapon(k.weapon, 1, 0);
   PartyWeapon[0] = k.weapon;
 }
 
@@ -198,9 +200,43 @@ std::string Percent(int column) {
 
 }  // namespace
 
+void SetUpSector(int16_t s, int& rebels, int& swat, const std::function<void(const std::string&)>& say) {
+  const int lastBuilding = BuildingKind.Last();
+
+  Polar hq = DrawPolar();
+  SwatHqX = Near(128 + hq.d * hq.cosA);
+  SwatHqY = Near(128 - hq.d * hq.sinA);
+  RebelHqX = Near(128 - hq.d * hq.cosA);
+  RebelHqY = Near(128 + hq.d * hq.sinA);
+  for (size_t i = 0; i < 4; ++i) {
+    Polar p = DrawPolar();
+    ZombieSourceX[i] = Near(128 + p.d * p.cosA);
+    ZombieSourceY[i] = Near(128 - p.d * p.sinA);
+    InfectionSourceX[i] = static_cast<int16_t>(256 - ZombieSourceX[i]);
+    InfectionSourceY[i] = static_cast<int16_t>(256 - ZombieSourceY[i]);
+  }
+  say("SOURCES SET.");
+
+  HouseBuilding.fill(0);
+  for (int e = 0; e < 4; ++e) ExitBuildings[e] = -1;
+  PickExits(s, lastBuilding);
+  say("EXITS SET.");
+  if (s == 0) {
+    PickHouses(lastBuilding);
+    say("CONTACTS SET.");
+  }
+  DefineLeaders(rebels, swat);
+  say("CONTACTS DEFINED.");
+
+  if (s == 0) {
+    rebels = BalanceSide(FactionRebels);
+    swat = BalanceSide(FactionSwat);
+  }
+}
+
 bool BuildWorld(int16_t firstOnly) {
   const bool loud = firstOnly == 0;
-  auto say = [&](const std::string& line) {
+  const std::function<void(const std::string&)> say = [&](const std::string& line) {
     if (loud) TerminalPrint(line);
   };
   const SlotZero kept = KeepSlotZero();
@@ -214,37 +250,7 @@ bool BuildWorld(int16_t firstOnly) {
     MapStyle = s;
     GenerateMap(0, 0, 0, plat::kTrue, 0, plat::kTrue);
     say("SECTOR " + sector + " BUILT.");
-    const int lastBuilding = BuildingKind.Last();
-
-    Polar hq = DrawPolar();
-    SwatHqX = Near(128 + hq.d * hq.cosA);
-    SwatHqY = Near(128 - hq.d * hq.sinA);
-    RebelHqX = Near(128 - hq.d * hq.cosA);
-    RebelHqY = Near(128 + hq.d * hq.sinA);
-    for (size_t i = 0; i < 4; ++i) {
-      Polar p = DrawPolar();
-      ZombieSourceX[i] = Near(128 + p.d * p.cosA);
-      ZombieSourceY[i] = Near(128 - p.d * p.sinA);
-      InfectionSourceX[i] = static_cast<int16_t>(256 - ZombieSourceX[i]);
-      InfectionSourceY[i] = static_cast<int16_t>(256 - ZombieSourceY[i]);
-    }
-    say("SOURCES SET.");
-
-    HouseBuilding.fill(0);
-    for (int e = 0; e < 4; ++e) ExitBuildings[e] = -1;
-    PickExits(s, lastBuilding);
-    say("EXITS SET.");
-    if (s == 0) {
-      PickHouses(lastBuilding);
-      say("CONTACTS SET.");
-    }
-    DefineLeaders(rebels, swat);
-    say("CONTACTS DEFINED.");
-
-    if (s == 0) {
-      rebels = BalanceSide(FactionRebels);
-      swat = BalanceSide(FactionSwat);
-    }
+    SetUpSector(s, rebels, swat, say);
     written = SaveSectorMap(s, [&](int x) {
       if (x % 16 == 0) say("SECTOR " + sector + ": (" + Percent(x) + ") WRITTEN.");
     }) && written;

@@ -206,8 +206,10 @@ void TerminalEnter() {
   // Messages and speech are not echoed.
   std::string head = lower.substr(0, 3);
   if (head != "msg" && head != "say") Print(line);
+  // A new user may be named after a command word: the line that answers the name prompt is
+  // never a command, also when the account it created moved on to the next menu.
+  const bool nameLine = MenuState == MenuNewUser;
   if (AnswerByState(line, lower) == Answer::Stop) return;
-  // A new user may be named after a command word.
-  if (MenuState != MenuNewUser && RunCommandWords(line, lower) == Answer::Stop) return;
+  if (!nameLine && MenuState != MenuNewUser && RunCommandWords(line, lower) == Answer::Stop) return;
   InputLine = "";
 }
