@@ -1,6 +1,7 @@
 // The body pages of the people (legs, torso with the skin layers, heads, head accessories), the
 // gun sheets and the zombie sheets: posed figures rendered by the figure renderer and cut into
 // cells at the offsets the game stacks them at.
+#include <deque>
 #include <algorithm>
 #include <cmath>
 
@@ -22,7 +23,8 @@ namespace {
 constexpr float kHeadR = 6.3f;
 
 struct Parts {
-  std::vector<Prim> v;
+  // A deque: callers hold the reference Cap returns while they add the next piece.
+  std::deque<Prim> v;
   Prim& Cap(V3 a, V3 b, float ra, float rb, Col c, uint8_t layer) {
     Prim p;
     p.a = a;
@@ -843,7 +845,7 @@ void AddWeapon(Parts& P, const Skeleton& s, int w, V3 dir) {
 // ---- Cells -----------------------------------------------------------------------------------
 
 void Cell(Canvas& cv, int col, int row, const Parts& P, uint8_t layers, Off o, float gx, float gy) {
-  fig::RenderCell(cv, col * 32, row * 32, P.v, layers, gx, gy, o.x, o.y);
+  fig::RenderCell(cv, col * 32, row * 32, std::vector<Prim>(P.v.begin(), P.v.end()), layers, gx, gy, o.x, o.y);
 }
 
 }  // namespace
