@@ -62,6 +62,10 @@ int16_t IsUsableOnObject(int item);
 // Owned weapons among 0..14, the Combat Knife not counted.
 int16_t CountOwnedGuns();
 
+// Fills the six lines of the found-items window for a searched place and shows it: kind 0 a
+// random find, 99 cash; lines already filled stay.
+void GenerateLoot(int16_t kind);
+
 // -1 when any slot holds the item.
 int16_t HasInventoryItem(int item);
 // Into the lowest empty slot; lost when all 64 are full.

@@ -15,3 +15,9 @@ void EnterArea(int16_t previousArea, int16_t quotasOnly);
 void OnZombieKilled(int16_t slot);
 // Draws the key points of the mission stages onto the automap picture.
 void DrawStageMarkers();
+// Enters mission stage `stage` (a number past the last completes the mission); remote 0 for a
+// stage reached on this machine.
+void AdvanceMissionStage(int16_t stage, int16_t remote);
+// The door events of the building the player is in (healing camp, deliveries, job arrival,
+// leaving the mission area).
+void EnterHouseDoor();

@@ -1,5 +1,6 @@
-// PLACEHOLDER: entry points the map generators call before the mission code exists.
-// Replace with the real routines; nothing here may stay once they land.
+// PLACEHOLDER: entry points the map generators and the street view's sites call before the mission
+// code exists. Replace with the real routines; nothing here may stay once they land.
+#include "story/items.h"
 #include "story/missions.h"
 
 void StartMission(int16_t /*index*/, int16_t /*mode*/) {}
@@ -7,3 +8,6 @@ void RollRandomMissionFlags() {}
 void PlaceMissionSites() {}
 void EnterArea(int16_t /*previousArea*/, int16_t /*quotasOnly*/) {}
 void DrawStageMarkers() {}
+void AdvanceMissionStage(int16_t /*stage*/, int16_t /*remote*/) {}
+void EnterHouseDoor() {}
+void GenerateLoot(int16_t /*kind*/) {}
