@@ -12,7 +12,7 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/rt.h"
-#include "platform/sdl_reference.h"
+#include "sdl_reference.h"
 #include "platform/surface.h"
 #include "test_scene.h"
 

@@ -6,6 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <cctype>
+#include <ctime>
+#include <set>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +36,25 @@ std::string& ProgramDirStore() {
 }
 
 std::function<bool(const std::string&)> g_before_rename;
+std::function<int(int)> g_sync;
+
+int Sync(int fd) { return g_sync ? g_sync(fd) : ::fsync(fd); }
+
+// A crash between writing a save's temporary file and renaming it leaves ".NAME.XXXXXX" beside
+// the target (mkstemp's six characters). Those older than a minute are a crash's, not another
+// save under way: removed the first time this run saves into their folder.
+bool IsLeftover(const std::string& n) {
+  if (n.size() < 9 || n[0] != '.' || n[n.size() - 7] != '.') return false;
+  for (size_t i = n.size() - 6; i < n.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
+  return true;
+}
+
+void RemoveLeftoversOnce(const std::string& dir) {
+  static std::set<std::string> done;
+  if (!done.insert(dir).second) return;
+  RemoveSaveLeftovers(dir);
+}
 
 int LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
@@ -60,19 +85,63 @@ bool Exists(const std::string& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
+// The names of each folder a case-insensitive lookup has read, kept while the folder's change
+// time stays what it was. A folder changed within two seconds of its reading is read again every
+// time: a change in the same clock tick would not show in its time.
+struct FolderNames {
+  struct timespec mtime{};
+  bool trusted = false;
+  std::vector<std::string> names;
+};
+
 // The entry of `dir` whose name matches `name` ignoring case; the first in name order when
 // several do, so the choice does not depend on the directory's internal order.
-std::string FindNoCase(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return "";
-  std::string best;
-  while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == "..") continue;
-    if (EqualNoCase(n, name) && (best.empty() || n < best)) best = n;
+std::string FindNoCase(const std::string& dirIn, const std::string& name) {
+  static std::mutex mu;
+  static std::map<std::string, FolderNames> cache;
+  const std::string dir = dirIn.empty() ? "." : dirIn;
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return "";
+  std::lock_guard<std::mutex> lock(mu);
+  FolderNames& f = cache[dir];
+  if (!f.trusted || f.mtime.tv_sec != st.st_mtim.tv_sec || f.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+    f.names.clear();
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return "";
+    while (dirent* e = ::readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") f.names.push_back(std::move(n));
+    }
+    ::closedir(d);
+    f.mtime = st.st_mtim;
+    f.trusted = ::time(nullptr) - st.st_mtim.tv_sec > 2;
   }
-  ::closedir(d);
+  std::string best;
+  for (const std::string& n : f.names)
+    if (EqualNoCase(n, name) && (best.empty() || n < best)) best = n;
   return best;
+}
+
+// The real path of p, or of its nearest existing ancestor with the rest appended as written.
+std::string RealPath(const std::string& p) {
+  std::string head = p, tail;
+  while (true) {
+    char* r = ::realpath(head.c_str(), nullptr);
+    if (r) {
+      std::string out = r;
+      std::free(r);
+      return out + tail;
+    }
+    const size_t slash = head.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return "";
+    tail = head.substr(slash) + tail;
+    head = head.substr(0, slash);
+  }
+}
+
+bool Below(const std::string& p, const std::string& root) {
+  return !root.empty() && (p == root || (p.size() > root.size() && p.compare(0, root.size(), root) == 0 &&
+                                         (root.back() == '/' || p[root.size()] == '/')));
 }
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
@@ -118,6 +187,8 @@ std::string ResolvePath(const std::string& gamePath) {
     }
     path = next;
   }
+  // A symbolic link may not lead out of the program folder.
+  if (!clean.empty() && !Below(RealPath(path), RealPath(ProgramDir()))) return "";
   return path;
 }
 
@@ -155,7 +226,12 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
   struct stat st;
   mode_t mode = 0644;
   if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  ::fchmod(fd, mode);
+  if (::fchmod(fd, mode) != 0) {
+    std::string why = Errno(path);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail(why);
+  }
 
   const char* p = data.data();
   size_t left = data.size();
@@ -171,7 +247,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
+  if (Sync(fd) != 0) {
     std::string why = Errno(path);
     ::close(fd);
     ::unlink(tmp.c_str());
@@ -189,12 +265,17 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     ::unlink(tmp.c_str());
     return fail(why);
   }
-  // Make the rename itself durable.
+  // Make the rename itself durable: until the folder is synced a crash may still bring back the
+  // old file, so a failure here is reported (the new contents are in place).
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
+  if (dfd < 0) return fail(Errno(path + ": the folder could not be synced"));
+  if (Sync(dfd) != 0) {
+    std::string why = Errno(path + ": the folder could not be synced");
     ::close(dfd);
+    return fail(why);
   }
+  ::close(dfd);
+  RemoveLeftoversOnce(dir);
   return true;
 }
 
@@ -227,7 +308,25 @@ std::vector<std::string> ListDir(const std::string& dir) {
   return names;
 }
 
+int RemoveSaveLeftovers(const std::string& dir) {
+  int removed = 0;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  const time_t now = ::time(nullptr);
+  while (dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (!IsLeftover(n)) continue;
+    const std::string p = dir + "/" + n;
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < 60) continue;
+    if (::unlink(p.c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
+}
+
 namespace detail {
+void SetSyncHook(std::function<int(int fd)> hook) { g_sync = std::move(hook); }
 void SetBeforeReplaceHook(std::function<bool(const std::string& tempPath)> hook) { g_before_rename = std::move(hook); }
 }  // namespace detail
 

@@ -12,14 +12,21 @@ void SetProgramDir(const std::string& dir);
 
 // Converts a game path ("\gfx\fx.bmp", "missions\NUXRG00.DMM", "saves/KESTAV0.DMS") to a path in
 // the program folder: backslashes become '/', and a lookup that misses falls back to a
-// case-insensitive match of each component. A path that would leave the program folder ("..")
-// is refused (returns ""). Missing files give the converted path as written.
+// case-insensitive match of each component (each folder's names are read once and again only
+// after the folder changed). A path that would leave the program folder ("..", or a symbolic
+// link that leads out of it) is refused (returns ""). Missing files give the converted path as
+// written.
 std::string ResolvePath(const std::string& gamePath);
 
 std::optional<std::string> ReadFile(const std::string& path);
-// Atomic replace: a temporary file in the same folder, fsync, rename. Returns false with a reason
-// (read-only folder, disk full); the old file is then untouched.
+// Atomic replace: a temporary file in the same folder, fsync, rename, fsync of the folder.
+// Returns false with a reason (read-only folder, disk full, permissions not kept: the old file is
+// then untouched; the folder not synced: the new file is in place but may not survive a crash).
+// The first save into a folder in a run also removes the temporaries crashes left there.
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+// Removes the temporary files of interrupted saves (".NAME.XXXXXX", older than a minute) from a
+// folder; returns how many.
+int RemoveSaveLeftovers(const std::string& dir);
 bool FileExists(const std::string& path);
 bool MakeDirs(const std::string& dir);
 bool RemoveFile(const std::string& path);

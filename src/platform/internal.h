@@ -42,6 +42,16 @@ bool KeyForChar(int ch, int* vk, bool* shifted);
 // Called by WriteFileAtomic after the temporary file is written and synced, before it replaces
 // the target. Returning false stands for a crash at that moment (tests of the atomic save).
 void SetBeforeReplaceHook(std::function<bool(const std::string& tempPath)> hook);
+// Stands in for fsync in WriteFileAtomic (of the file and of its folder); tests make it fail.
+void SetSyncHook(std::function<int(int fd)> hook);
+
+// An audio device went away (a headset unplugged): when it is the one playing, the default
+// device is opened in its place, or the null device takes over when there is none; the voices,
+// their positions and settings stay. Called by the event pump.
+void AudioDeviceRemoved(uint32_t which, bool capture);
+// Tests: puts the removal of the playing device into the window's event stream, as the system
+// would; false when no real device plays.
+bool PostAudioDeviceRemoved();
 
 // The rasterizer's span routines: at start-up the widest the processor has (AVX2, else SSE2).
 // Tests and the benchmark switch between them; false (and no change) where the processor or the

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -31,6 +32,8 @@ struct ScriptState {
   std::vector<Step> steps;  // in frame order, file order within a frame
   size_t next = 0;
   bool active = false;
+  bool quits = false;  // a quit step ends the run; without one it ends a frame after the last
+  bool ended = false;
   std::map<std::string, ScriptVerb> verbs;
 };
 
@@ -62,6 +65,22 @@ void Mouse(detail::InputEvent::Kind kind, int x, int y, int button = 0) {
 }
 
 std::string Where(const Step& s) { return S().path + ":" + std::to_string(s.line); }
+
+// A line as it can be shown in a message: bytes outside printable ASCII as \xNN.
+std::string Printable(const std::string& line) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : line) {
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
 
 void Run(const Step& s) {
   using K = detail::InputEvent;
@@ -190,6 +209,8 @@ bool LoadScript(const std::string& path, std::string* error) {
   ScriptState fresh;
   fresh.path = path;
   fresh.verbs = std::move(S().verbs);
+  // A byte-order mark some editors put first is no part of the first line.
+  if (data->compare(0, 3, "\xEF\xBB\xBF") == 0) data->erase(0, 3);
   std::istringstream in(*data);
   std::string line;
   int number = 0;
@@ -203,13 +224,15 @@ bool LoadScript(const std::string& path, std::string* error) {
     std::string why = ParseLine(line, &st);
     if (!why.empty()) {
       S().verbs = std::move(fresh.verbs);
-      return fail(path + ":" + std::to_string(number) + ": " + why + ": " + line);
+      return fail(path + ":" + std::to_string(number) + ": " + why + ": " + Printable(line));
     }
     fresh.steps.push_back(std::move(st));
   }
   std::stable_sort(fresh.steps.begin(), fresh.steps.end(),
                    [](const Step& a, const Step& b) { return a.frame < b.frame; });
   fresh.active = true;
+  for (const Step& st : fresh.steps)
+    if (st.verb == "quit") fresh.quits = true;
   S() = std::move(fresh);
   detail::SetFrameHook(ScriptOnFrame);
   // Frame 0 is before the first frame: its events wait for the first pump.
@@ -226,6 +249,16 @@ void ScriptOnFrame(unsigned long long frame) {
   while (s.next < s.steps.size() && s.steps[s.next].frame <= frame) {
     Step st = s.steps[s.next++];
     Run(st);
+  }
+  // A script that ran its last line without a quit ends the run, one frame later, the normal
+  // way (else a fast run would spin for ever).
+  const unsigned long long last = s.steps.empty() ? 0 : s.steps.back().frame;
+  if (!s.quits && !s.ended && s.next == s.steps.size() && frame > last) {
+    s.ended = true;
+    std::fprintf(stderr, "%s: the script ran its last line without a quit; ending the run\n", s.path.c_str());
+    detail::InputEvent e;
+    e.kind = detail::InputEvent::Close;
+    detail::QueueEvent(e);
   }
 }
 

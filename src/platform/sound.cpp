@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/time.h"
 
 namespace plat {
@@ -21,11 +22,12 @@ namespace {
 constexpr int kMinFrequency = 100, kMaxFrequency = 100000;
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceFrames = 512;  // about 12 ms a device buffer
-// Handles: the slot index + 1 in the low bits, the slot's generation (18 bits) above, so a handle
-// of a released buffer does not reach the slot's next occupants (until the generation wraps after
-// 262144 reuses of that one slot).
+// Handles: the slot index + 1 in the low bits, the slot's generation (50 bits) above, so a handle
+// of a released buffer never reaches the slot's next occupants (the generation would wrap only
+// after 2^50 reuses of that one slot).
 constexpr int kIndexBits = 14;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint64_t kGenerationMask = (uint64_t{1} << (64 - kIndexBits)) - 1;
 constexpr uint32_t kMaxSlots = kIndexMask;  // index + 1 must fit the field
 // A sound file above this size is refused rather than read into memory.
 constexpr uint64_t kMaxWavBytes = 256ull << 20;
@@ -43,7 +45,7 @@ struct Voice {
 };
 
 struct Slot {
-  uint32_t generation = 0;
+  uint64_t generation = 0;
   bool used = false;
   Voice voice;
 };
@@ -163,7 +165,7 @@ void AudioCallback(void*, Uint8* stream, int len) {
 
 // The voice of a live handle, or null. Caller holds g_mu.
 Voice* Find(SoundRef s) {
-  uint32_t index = (s & kIndexMask);
+  const uint32_t index = static_cast<uint32_t>(s & kIndexMask);
   if (index == 0 || index > g_slots.size()) return nullptr;
   Slot& slot = g_slots[index - 1];
   if (!slot.used || slot.generation != (s >> kIndexBits)) return nullptr;
@@ -317,22 +319,31 @@ bool ParseWav(const std::vector<uint8_t>& f, std::vector<int16_t>& out, int& rat
 
 // ---- Device -----------------------------------------------------------------------------------
 
+namespace {
+// The default output device of the audio subsystem (already initialised), or 0 when there is
+// none or the driver is the dummy one.
+SDL_AudioDeviceID OpenDefaultDevice(int* rate) {
+  *rate = kDeviceRate;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!driver || std::strcmp(driver, "dummy") == 0) return 0;
+  SDL_AudioSpec want{}, have{};
+  want.freq = kDeviceRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = kDeviceFrames;
+  want.callback = AudioCallback;
+  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (dev != 0 && have.freq > 0) *rate = have.freq;
+  return dev;
+}
+}  // namespace
+
 void OpenAudio() {
   CloseAudio();
   SDL_AudioDeviceID dev = 0;
   int obtainedRate = kDeviceRate;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver && std::strcmp(driver, "dummy") != 0) {
-      SDL_AudioSpec want{}, have{};
-      want.freq = kDeviceRate;
-      want.format = AUDIO_S16SYS;
-      want.channels = 2;
-      want.samples = kDeviceFrames;
-      want.callback = AudioCallback;
-      dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-      if (dev != 0) obtainedRate = have.freq > 0 ? have.freq : kDeviceRate;
-    }
+    dev = OpenDefaultDevice(&obtainedRate);
     if (dev == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   {
@@ -361,6 +372,49 @@ void CloseAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
+
+namespace detail {
+void AudioDeviceRemoved(uint32_t which, bool capture) {
+  SDL_AudioDeviceID gone;
+  {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (capture || g_device == 0 || which != g_device) return;
+    gone = g_device;
+    // Until another device plays, the voices go on by the clock.
+    g_device = 0;
+    g_null = true;
+    g_nullTick = Tick();
+  }
+  SDL_CloseAudioDevice(gone);
+  int rate = kDeviceRate;
+  const SDL_AudioDeviceID dev = OpenDefaultDevice(&rate);
+  if (dev == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_mu);
+    AdvanceNullLocked();
+    g_device = dev;
+    g_deviceRate = rate;
+    g_null = false;
+  }
+  SDL_PauseAudioDevice(dev, 0);
+}
+bool PostAudioDeviceRemoved() {
+  SDL_AudioDeviceID dev;
+  {
+    std::lock_guard<std::mutex> lock(g_mu);
+    dev = g_device;
+  }
+  if (dev == 0) return false;
+  SDL_Event e{};
+  e.type = SDL_AUDIODEVICEREMOVED;
+  e.adevice.which = dev;
+  e.adevice.iscapture = 0;
+  return SDL_PushEvent(&e) == 1;
+}
+}  // namespace detail
 
 bool AudioIsNull() {
   std::lock_guard<std::mutex> lock(g_mu);
@@ -403,12 +457,12 @@ void SoundRelease(SoundRef s) {
   std::vector<int16_t> drop;  // freed after the lock is let go
   std::lock_guard<std::mutex> lock(g_mu);
   if (!Find(s)) return;
-  uint32_t index = (s & kIndexMask) - 1;
+  const uint32_t index = static_cast<uint32_t>(s & kIndexMask) - 1;
   Slot& slot = g_slots[index];
   drop.swap(slot.voice.data);
   slot.voice = Voice{};
   slot.used = false;
-  slot.generation = (slot.generation + 1) & ((1u << (32 - kIndexBits)) - 1);
+  slot.generation = (slot.generation + 1) & kGenerationMask;
   g_free.push_back(index);
 }
 

@@ -7,8 +7,8 @@
 namespace plat {
 
 // A handle; 0 is no buffer. Every call on a released (or never created) handle does nothing and
-// reads as stopped.
-using SoundRef = uint32_t;
+// reads as stopped, however many buffers were made and released since.
+using SoundRef = uint64_t;
 
 // Opens the audio device (SDL). With no device, or the dummy driver, a null device keeps
 // advancing positions and status by Tick() time (real, fast or test clock), so the game runs

@@ -144,6 +144,9 @@ void PollSdl() {
             continue;
         }
         break;
+      case SDL_AUDIODEVICEREMOVED:
+        detail::AudioDeviceRemoved(e.adevice.which, e.adevice.iscapture != 0);
+        continue;
       default:
         continue;
     }

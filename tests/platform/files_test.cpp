@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -106,6 +108,68 @@ TEST_F(ProgramFolder, SaveIntoAMissingOrReadOnlyFolderFailsWithAReason) {
     EXPECT_EQ(plat::ReadFile(root + "/gfx/fx.bmp").value_or(""), "fx");
     fs::permissions(root + "/gfx", fs::perms::owner_all);
   }
+}
+
+TEST_F(ProgramFolder, AFolderThatCannotBeSyncedIsReported) {
+  const std::string path = root + "/missions/KESTAV0.DMS";
+  plat::detail::SetSyncHook([](int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = EIO;
+      return -1;
+    }
+    return ::fsync(fd);
+  });
+  std::string error;
+  EXPECT_FALSE(plat::WriteFileAtomic(path, "new", &error));
+  plat::detail::SetSyncHook(nullptr);
+  EXPECT_NE(error.find("folder could not be synced"), std::string::npos) << error;
+  EXPECT_EQ(plat::ReadFile(path).value_or(""), "new");  // in place, only not known to be durable
+  ASSERT_TRUE(plat::WriteFileAtomic(path, "again", &error)) << error;
+}
+
+TEST_F(ProgramFolder, TheTemporariesOfInterruptedSavesAreRemoved) {
+  const std::string dir = root + "/saves";
+  fs::create_directories(dir);
+  Put("saves/.KESTAV0.DMS.a1B2c3", "torn");   // a crash's, an hour old
+  Put("saves/.KESTAV0.DMS.Zz9yX8", "fresh");  // another save under way
+  Put("saves/.hidden", "kept");               // not a save's temporary
+  Put("saves/KESTAV0.DMS", "old");
+  struct timeval old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimes((dir + "/.KESTAV0.DMS.a1B2c3").c_str(), old), 0);
+  std::string error;
+  ASSERT_TRUE(plat::WriteFileAtomic(dir + "/KESTAV0.DMS", "new", &error)) << error;
+  EXPECT_FALSE(fs::exists(dir + "/.KESTAV0.DMS.a1B2c3"));
+  EXPECT_TRUE(fs::exists(dir + "/.KESTAV0.DMS.Zz9yX8"));
+  EXPECT_TRUE(fs::exists(dir + "/.hidden"));
+  EXPECT_EQ(plat::ReadFile(dir + "/KESTAV0.DMS").value_or(""), "new");
+  EXPECT_EQ(plat::RemoveSaveLeftovers(dir), 0);
+}
+
+TEST_F(ProgramFolder, ASymbolicLinkOutOfTheFolderIsRefused) {
+  const std::string outside = root + "_outside";
+  fs::create_directories(outside);
+  std::ofstream(outside + "/secret.txt") << "secret";
+  fs::create_symlink(outside, root + "/gfx/away");
+  fs::create_symlink(outside + "/secret.txt", root + "/gfx/secret.bmp");
+  fs::create_symlink(root + "/missions", root + "/gfx/inside");
+  EXPECT_EQ(plat::ResolvePath("\\gfx\\away\\secret.txt"), "");
+  EXPECT_EQ(plat::ResolvePath("\\GFX\\AWAY\\SECRET.TXT"), "");
+  EXPECT_EQ(plat::ResolvePath("\\gfx\\secret.bmp"), "");
+  EXPECT_EQ(plat::ResolvePath("\\gfx\\away\\missing.txt"), "");  // not even a new file there
+  // Links that stay inside the folder are followed as before.
+  EXPECT_EQ(plat::ResolvePath("\\gfx\\inside\\NUXRG00.DMM"), root + "/gfx/inside/nuxrg00.dmm");
+  fs::remove_all(outside);
+}
+
+TEST_F(ProgramFolder, ACaseInsensitiveLookupSeesAFileMadeAfterAMiss) {
+  // A folder last changed long ago: its names are read once and kept.
+  struct timeval old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimes((root + "/missions").c_str(), old), 0);
+  EXPECT_EQ(plat::ResolvePath("\\missions\\NEW00.DMM"), root + "/missions/NEW00.DMM");  // missing
+  EXPECT_EQ(plat::ResolvePath("\\missions\\NUXRG00.DMM"), root + "/missions/nuxrg00.dmm");
+  Put("missions/new00.dmm", "made later");
+  EXPECT_EQ(plat::ResolvePath("\\missions\\NEW00.DMM"), root + "/missions/new00.dmm");
 }
 
 TEST_F(ProgramFolder, ListingIsCaseInsensitiveWithoutDotfilesOrFolders) {

@@ -81,6 +81,24 @@ TEST_F(Script, TypeUsesShiftWhereAUsLayoutNeedsIt) {
                          "down 32 0", "press  ", "up 32"}));
 }
 
+TEST_F(Script, AScriptWithoutQuitEndsTheRunAFrameAfterItsLastLine) {
+  ASSERT_TRUE(Load("\xEF\xBB\xBF" "at 2 key 65\nat 4 move 1 2\n"));  // a byte-order mark first
+  using V = std::vector<std::string>;
+  EXPECT_EQ(After(2), (V{"down 65 0", "press a", "up 65"}));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(After(4), V{"move 1,2"});
+  EXPECT_EQ(After(5), V{"close"});
+  EXPECT_EQ(After(6), V{});  // once
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("without a quit"), std::string::npos) << said;
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  // An empty script ends after the first frame.
+  ASSERT_TRUE(Load("# nothing\n"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(After(1), V{"close"});
+  testing::internal::GetCapturedStderr();
+}
+
 TEST_F(Script, DumpCallsTheRegisteredVerbWithItsArguments) {
   std::vector<std::string> got;
   plat::RegisterScriptVerb("terminal", [&](const std::vector<std::string>& args) { got = args; });
@@ -118,7 +136,12 @@ TEST_F(Script, MalformedLinesAreRefusedNamingTheLine) {
     EXPECT_NE(error.find(path + ":3: "), std::string::npos) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
+  // A binary line is shown escaped, never raw.
   std::string error;
+  EXPECT_FALSE(Load(std::string("at 1 key 65\n\x01\xff\x1b[2J\n"), &error));
+  EXPECT_NE(error.find(":2: "), std::string::npos) << error;
+  EXPECT_NE(error.find("\\x01\\xff\\x1b[2J"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
   EXPECT_FALSE(plat::LoadScript(path + ".missing", &error));
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }

@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/sound.h"
 #include "platform/time.h"
+#include "platform/window.h"
 
 using namespace plat;
 
@@ -228,6 +230,26 @@ TEST_F(Mixer, CallsOnReleasedOrUnknownHandlesDoNothing) {
   EXPECT_EQ(Render(4)[0], 0);  // the released loop is gone from the mix
 }
 
+TEST_F(Mixer, AStaleHandleNeverReachesALaterBufferOfItsSlot) {
+  const std::vector<int16_t> pcm(8, 5);
+  const SoundRef stale = CreateSoundFromPcm(pcm.data(), 4, 44100);
+  ASSERT_NE(stale, 0u);
+  SoundRelease(stale);
+  // More create-release cycles of the one free slot than an 18-bit generation could count.
+  SoundRef latest = 0;
+  for (int i = 0; i < (1 << 18) + 3; ++i) {
+    latest = CreateSoundFromPcm(pcm.data(), 4, 44100);
+    ASSERT_NE(latest, stale) << i;
+    if (i + 1 < (1 << 18) + 3) SoundRelease(latest);
+  }
+  made_.push_back(latest);
+  SoundPlay(stale, true);
+  EXPECT_EQ(SoundStatus(stale), 0);
+  EXPECT_EQ(SoundStatus(latest), 0);
+  EXPECT_EQ(SoundLengthBytes(stale), 0u);
+  EXPECT_EQ(SoundLengthBytes(latest), 16u);
+}
+
 TEST_F(Mixer, BadPcmIsRefused) {
   int16_t d[4] = {};
   EXPECT_EQ(CreateSoundFromPcm(nullptr, 2, 22050), 0u);
@@ -295,6 +317,48 @@ TEST_F(Mixer, DeviceCallbackPlaysBuffersOut) {
     EXPECT_EQ(pcm[i], 0) << i;  // panned hard right
   }
   EXPECT_EQ(playedFrames, 4410u);
+  std::remove(file.c_str());
+}
+
+// A device that goes away (a headset unplugged) arrives through the window's event pump: the
+// default device plays on in its place, or, when there is none, the null device; the voices
+// keep playing with their settings.
+TEST_F(Mixer, ARemovedDeviceIsReplacedAndTheVoicesKept) {
+  ASSERT_TRUE(OpenWindow("sound test"));
+  const std::string file = ::testing::TempDir() + "dm_mixer_removed_" + std::to_string(::getpid()) + ".raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  OpenAudio();
+  if (AudioIsNull()) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GTEST_SKIP() << "no file-writing audio driver in this SDL";
+  }
+  SoundRef loop = Constant(1000, 44100);
+  SoundSetVolume(loop, -600);
+  SoundSetPan(loop, 2500);
+  SoundPlay(loop, true);
+
+  ASSERT_TRUE(detail::PostAudioDeviceRemoved());
+  PumpEvents();
+  EXPECT_FALSE(AudioIsNull()) << "the default device is opened again";
+  EXPECT_EQ(SoundStatus(loop), 5);
+  EXPECT_EQ(SoundGetVolume(loop), -600);
+  EXPECT_EQ(SoundGetPan(loop), 2500);
+
+  // No device left to open: the null device goes on by the clock.
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/dm_no_device.raw", 1);
+  ASSERT_TRUE(detail::PostAudioDeviceRemoved());
+  PumpEvents();
+  EXPECT_TRUE(AudioIsNull());
+  EXPECT_EQ(SoundStatus(loop), 5);
+  EXPECT_EQ(SoundGetVolume(loop), -600);
+  UseTestClock(true, 1000);
+  const uint32_t before = SoundGetPosition(loop);
+  AdvanceTestClock(250);
+  EXPECT_EQ((SoundGetPosition(loop) - before + 44100 * 4) % (44100 * 4), 11025u * 4);
+  UseTestClock(false);
+  CloseAudio();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::remove(file.c_str());
 }
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_reference.h"
+#include "sdl_reference.h"
 
 #include <SDL.h>
 
