@@ -175,6 +175,7 @@ std::string ResolvePath(const std::string& gamePath) {
 
   std::string path = ProgramDir();
   bool found = true;  // whether every component so far exists
+  std::string firstPart;  // the first component as found
   for (const auto& p : clean) {
     std::string next = path + "/" + p;
     if (found && !Exists(next)) {
@@ -186,9 +187,16 @@ std::string ResolvePath(const std::string& gamePath) {
       }
     }
     path = next;
+    if (firstPart.empty()) firstPart = path.substr(ProgramDir().size() + 1);
   }
-  // A symbolic link may not lead out of the program folder.
-  if (!clean.empty() && !Below(RealPath(path), RealPath(ProgramDir()))) return "";
+  // A symbolic link may not lead out of the program folder. The folder's own entries are the
+  // installation's (a gfx folder linked to shared content): what lies below them counts as in.
+  if (!clean.empty()) {
+    const std::string top = ProgramDir() + "/" + firstPart;
+    struct stat st;
+    const bool linkedTop = ::lstat(top.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (!Below(RealPath(path), RealPath(linkedTop ? top : ProgramDir()))) return "";
+  }
   return path;
 }
 

@@ -14,7 +14,7 @@ void SetProgramDir(const std::string& dir);
 // the program folder: backslashes become '/', and a lookup that misses falls back to a
 // case-insensitive match of each component (each folder's names are read once and again only
 // after the folder changed). A path that would leave the program folder ("..", or a symbolic
-// link that leads out of it) is refused (returns ""). Missing files give the converted path as
+// link below its own entries that leads out of it) is refused (returns ""). Missing files give the converted path as
 // written.
 std::string ResolvePath(const std::string& gamePath);
 

@@ -157,8 +157,13 @@ TEST_F(ProgramFolder, ASymbolicLinkOutOfTheFolderIsRefused) {
   EXPECT_EQ(plat::ResolvePath("\\GFX\\AWAY\\SECRET.TXT"), "");
   EXPECT_EQ(plat::ResolvePath("\\gfx\\secret.bmp"), "");
   EXPECT_EQ(plat::ResolvePath("\\gfx\\away\\missing.txt"), "");  // not even a new file there
-  // Links that stay inside the folder are followed as before.
+  // Links that stay inside the folder are followed as before, and so are the folder's own
+  // entries linked elsewhere by an installation (a shared gfx folder).
   EXPECT_EQ(plat::ResolvePath("\\gfx\\inside\\NUXRG00.DMM"), root + "/gfx/inside/nuxrg00.dmm");
+  fs::create_symlink(outside, root + "/shared");
+  EXPECT_EQ(plat::ResolvePath("\\shared\\secret.txt"), root + "/shared/secret.txt");
+  fs::create_symlink(root + "_outside", outside + "/loop");
+  EXPECT_EQ(plat::ResolvePath("\\shared\\loop\\secret.txt"), root + "/shared/loop/secret.txt");
   fs::remove_all(outside);
 }
 
