@@ -158,20 +158,22 @@ void MoveWithCollision(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY,
       WallY(ox - 1, oy, L) != -1)
     return undo();
 
-  if (revertAll == 0) {
-    // The x move at the old y, then the y move at the resulting x.
+  // The x move at the old y, then the y move at the resulting x.
+  auto objects = [&] {
     const int xs[4] = {-4, 4, -4, 4}, ys[4] = {-4, -4, 4, 4};
     for (int i = 0; i < 4; ++i)
       if (IsSolidPoint(plat::S16(newX + xs[i]), plat::S16(oldY + ys[i])) == -1) newX = oldX;
     for (int i = 0; i < 4; ++i)
       if (IsSolidPoint(plat::S16(newX + xs[i]), plat::S16(newY + ys[i])) == -1) newY = oldY;
-  }
+  };
+  if (revertAll == 0) objects();
 
   if (ArcadeMode == -1) doorsBar = -1;
   if (OpenWorld == -1 && (SiegeCount > 0 || (MissionRunning == -1 && ScriptRunning == -1)))
     doorsBar = -1;
 
   // The four edges of the old cell: right, down, left, up.
+  bool stopped = false;
   for (int edge = 0; edge < 4; ++edge) {
     bool reached = false;
     int16_t wall = -1;
@@ -214,5 +216,9 @@ void MoveWithCollision(int16_t oldX, int16_t oldY, int16_t& newX, int16_t& newY,
       case 2: newX = static_cast<int16_t>(ox * 64 + 16); break;
       default: newY = static_cast<int16_t>(oy * 64 + 16); break;
     }
+    stopped = true;
   }
+  // A stop short of a wall moves the body to a point the object test has not seen (beside the
+  // wall it can lie in a box of the neighbouring cell): test it again, keeping old coordinates.
+  if (stopped) objects();
 }

@@ -211,6 +211,22 @@ TEST_F(CollisionTest, WallsStopTheBodySixteenShort) {
   EXPECT_EQ(Move(x, y, x + 20, y).x, ox * 64 + 48);
 }
 
+TEST_F(CollisionTest, AWallStopNeverPutsTheBodyIntoABox) {
+  // Beside a wall on the west edge of (10, 10) the stop at px 16 would put the body into the
+  // box (px >= 16, py >= 16) of the cell north of it, which the y move has just entered.
+  CurrentArea = 5;
+  CellObject(10, 9, 1) = 50;
+  WallX(9, 10, 1) = 3;
+  Moved m = Move(10 * 64 + 16, 10 * 64, 10 * 64 + 7, 10 * 64 - 1);
+  EXPECT_EQ(m.x, 10 * 64 + 16);
+  EXPECT_EQ(m.y, 10 * 64);
+  // Without the box the same move keeps its y and stops at the wall.
+  CellObject(10, 9, 1) = -1;
+  m = Move(10 * 64 + 16, 10 * 64, 10 * 64 + 7, 10 * 64 - 1);
+  EXPECT_EQ(m.x, 10 * 64 + 16);
+  EXPECT_EQ(m.y, 10 * 64 - 1);
+}
+
 TEST_F(CollisionTest, ObjectsXFirstThenY) {
   // A whole-cell object east of the mover: the x move is undone, the y move kept.
   CellObject(11, 10, 0) = 72;
