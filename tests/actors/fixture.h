@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "actors/actors.h"
 #include "actors/state.h"
@@ -10,11 +11,38 @@
 #include "effects/state.h"
 #include "net/state.h"
 #include "platform/rt.h"
+#include "platform/sound.h"
+#include "shell/state.h"
+#include "terminal/state.h"
 #include "play/state.h"
 #include "story/state.h"
 #include "world/state.h"
 
 namespace npc_test {
+
+// Sounds as the tests hear them: a short silent buffer for each id asked for, so that
+// PlaySound plays it and the test can see which ids played.
+inline void SilenceSounds() {
+  for (int i = 0; i < kSoundSlots; ++i) {
+    if (SoundBuffer[i] != 0) plat::SoundRelease(SoundBuffer[i]);
+    SoundBuffer[i] = 0;
+    SoundLoaded[i] = 0;
+  }
+  SoundOn = 0;
+}
+inline void FakeSounds(std::initializer_list<int> ids) {
+  static const std::vector<int16_t> pcm(2 * 44100, 0);
+  SoundOn = -1;
+  ScreenMode = 0;
+  for (int id : ids) {
+    if (SoundBuffer[id] == 0) SoundBuffer[id] = plat::CreateSoundFromPcm(pcm.data(), 44100, 22050);
+    plat::SoundStop(SoundBuffer[id]);
+    SoundLoaded[id] = 1;
+  }
+}
+inline bool Played(int id) {
+  return SoundBuffer[id] != 0 && plat::SoundStatus(SoundBuffer[id]) != plat::kStatusStopped;
+}
 
 // Every NPC field zero and free, the street's globals at their single-play values.
 inline void ClearGame() {
@@ -73,6 +101,7 @@ inline void ClearGame() {
   }
   WeaponsOwned.fill(0);
   ResetEffectPool();
+  SilenceSounds();
   plat::SeedRnd(1);
 }
 
@@ -95,6 +124,27 @@ inline void FillSlots(int lo, int hi) {
     NpcKind[i] = KindCivilian;
     NpcHealth[i] = 50;
   }
+}
+
+// An active NPC of a kind at a point, in a given state, with the rules' neutral values.
+inline void PutNpc(int s, int16_t kind, int16_t x, int16_t y, int16_t state = StateIdle,
+                   int16_t health = 100) {
+  NpcActive[s] = -1;
+  NpcKind[s] = kind;
+  NpcX[s] = x;
+  NpcY[s] = y;
+  NpcState[s] = state;
+  NpcStateTimer[s] = 0;
+  NpcHealth[s] = health;
+  NpcTarget[s] = -1;
+  NpcThinkTimer[s] = 5;
+  NpcWander[s] = state == StateWalk ? 1 : 0;
+  NpcWeapon[s] = -1;
+  NpcMode[s] = 0;
+  NpcBurn[s] = 0;
+  NpcInfection[s] = 0;
+  NpcVoiceTimer[s] = 1000;  // quiet unless a test wants a voice
+  NpcAngle[s] = 0;
 }
 
 // Effects of a kind in the pool.
