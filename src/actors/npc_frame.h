@@ -59,6 +59,17 @@ int16_t Bitten(int16_t health);
 // The weapon drop table, shared by death and infection.
 void DropWeapon(int s);
 
+// Whether a burst of the weapon fires on frame t of the state.
+inline bool BurstShotFrame(int16_t weapon, int16_t t) {
+  switch (weapon) {
+    case 0: return t % 10 == 1;
+    case 4: return t % 4 == 1;
+    case 13:
+    case 14: return t % 3 == 1;
+    default: return t == 1;
+  }
+}
+
 // Whether this machine is a network client.
 bool OnClient();
 

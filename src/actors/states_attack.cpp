@@ -238,16 +238,7 @@ void StepBurst(NpcFrame& f) {
     NpcState[s] = StateIdle;
     NpcStateTimer[s] = 0;
   }
-  const int16_t t = NpcStateTimer[s];
-  bool shot;
-  switch (NpcWeapon[s]) {
-    case 0: shot = t % 10 == 1; break;
-    case 4: shot = t % 4 == 1; break;
-    case 13:
-    case 14: shot = t % 3 == 1; break;
-    default: shot = t == 1; break;
-  }
-  if (shot) Fire(s);
+  if (BurstShotFrame(NpcWeapon[s], NpcStateTimer[s])) Fire(s);
 }
 
 void StepLunge(NpcFrame& f) {
