@@ -205,7 +205,9 @@ TEST_F(DeathTest, InfectNpcAndWhoCounts) {
     EXPECT_EQ(NpcMode[5], 0);
     EXPECT_EQ(NpcWeapon[5], -1);
     ASSERT_EQ(CountEffects(EffectItemDrop), 1);
-    EXPECT_EQ(EffectP9[1], 4);
+    for (int e = 0; e <= EffectUpper; ++e) {
+      if (EffectLife[e] > 0) EXPECT_EQ(EffectP9[e], 4);
+    }
   }
   // A headless civilian turns with 3 health.
   ClearGame();
