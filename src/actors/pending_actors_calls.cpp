@@ -5,9 +5,12 @@
 #include "actors/combat.h"
 #include "actors/npc_util.h"
 #include "actors/state.h"
+#include "play/placeholder_log.h"
 #include "play/state.h"
 
-void FireWeapon(int16_t /*weapon*/, int16_t /*shooter*/, int16_t /*third*/, int16_t /*fromClone*/) {}
+void FireWeapon(int16_t /*weapon*/, int16_t /*shooter*/, int16_t /*third*/, int16_t /*fromClone*/) {
+  NotePlaceholderCall("FireWeapon");
+}
 
 void DamageActor(int16_t target, int16_t damage, int16_t stun, int16_t /*attacker*/,
                  int16_t /*melee*/, int16_t /*gore*/, int16_t /*quiet*/) {

@@ -27,3 +27,5 @@ void ExplodeActor(int16_t i);
 void SpawnDebrisBurst();
 // Places the players of a networked game into NPC slots 0..3.
 void SyncPlayerProxies();
+// One frame of every live effect.
+void UpdateEffects();

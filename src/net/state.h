@@ -19,3 +19,7 @@ inline int16_t OwnSlot = 0;
 inline std::array<int32_t, 3> ClientPlayerId{};
 // -1 while a rally is requested and not yet complete.
 inline int16_t RallyPending = 0;
+// 1 when a network message arrived since the frame last looked.
+inline int16_t NetActivity = 0;
+// The host's marks of player-state items still to send: (i, j) player i's state for client j.
+inline std::array<std::array<int16_t, 4>, 4> StatePending{};

@@ -21,7 +21,7 @@ namespace {
 struct Step {
   unsigned long long frame = 0;
   int line = 0;
-  std::string verb;               // key down up type move click shot quit dump
+  std::string verb;               // key down up type move click mdown mup shot quit dump
   int a = 0, b = 0;               // key code, or x and y
   std::string text;               // type: the text; shot: the file; dump: the name
   std::vector<std::string> args;  // dump: its arguments
@@ -107,6 +107,12 @@ void Run(const Step& s) {
     Mouse(K::MouseMove, s.a, s.b);
     Mouse(K::MouseDown, s.a, s.b, 1);
     Mouse(K::MouseUp, s.a, s.b, 1);
+  } else if (s.verb == "mdown") {
+    Mouse(K::MouseMove, s.a, s.b);
+    Mouse(K::MouseDown, s.a, s.b, 1);
+  } else if (s.verb == "mup") {
+    Mouse(K::MouseMove, s.a, s.b);
+    Mouse(K::MouseUp, s.a, s.b, 1);
   } else if (s.verb == "shot") {
     std::string why;
     if (!SaveScreenshot(s.text, &why)) Fatal(Where(s) + ": cannot save the screenshot: " + why);
@@ -151,7 +157,7 @@ std::string WithoutComment(const std::string& line) {
 std::string ParseLine(const std::string& line, Step* st) {
   std::vector<std::string> w = Words(line);
   const char* usage =
-      "expected \"at FRAME VERB ...\" with VERB one of key, down, up, type, move, click, shot, quit, dump";
+      "expected \"at FRAME VERB ...\" with VERB one of key, down, up, type, move, click, mdown, mup, shot, quit, dump";
   if (w.size() < 3 || w[0] != "at") return usage;
   long long frame = 0;
   if (!ParseInt(w[1], 0, LLONG_MAX, &frame)) return "\"" + w[1] + "\" is not a frame number";
@@ -164,7 +170,7 @@ std::string ParseLine(const std::string& line, Step* st) {
     if (argc != 1) return v + " takes one key code";
     if (!ParseInt(w[3], 1, 254, &n)) return "\"" + w[3] + "\" is not a key code (1 to 254)";
     st->a = static_cast<int>(n);
-  } else if (v == "move" || v == "click") {
+  } else if (v == "move" || v == "click" || v == "mdown" || v == "mup") {
     if (argc != 2) return v + " takes X and Y";
     if (!ParseInt(w[3], 0, kFrameWidth - 1, &n) || !ParseInt(w[4], 0, kFrameHeight - 1, &m))
       return "\"" + w[3] + " " + w[4] + "\" is not a point of the 640x480 frame";

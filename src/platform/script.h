@@ -1,5 +1,6 @@
 // The script harness: DREDMOOR_SCRIPT=<file> feeds the real program a list of timed events.
 //   at N key VK | at N down VK | at N up VK | at N type TEXT | at N move X Y | at N click X Y
+//   at N mdown X Y | at N mup X Y   (move, then the left button down or up alone)
 //   at N shot FILE.png | at N quit | at N dump NAME [ARGS]     (# starts a comment,
 //   except inside a type's text, which runs to the end of its line)
 // Frame N is the N-th presented frame since start; every Flip counts.

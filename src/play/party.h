@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "play/loadout.h"
+
 // -1 for the female torso looks 15, 16, 17 and 25..29, 0 for every other look.
 int16_t IsFemaleLook(int16_t look);
 
@@ -15,8 +17,6 @@ void CreateSurvivor(int16_t roll, int16_t useSlot, int16_t slot);
 // Puts the angel (devil 0) or the devil (-1) companion into the first free slot of 0..2 near
 // the player: -1 when one joined, 0 when no slot (or no cell near the player) was free.
 int16_t AddSpiritCompanion(int16_t devil);
-// Puts a weapon into the hands of the player (who 0) or of party member who - 1.
-void EquipWeapon(int16_t weapon, int16_t who, int16_t mode);
 
 // The index that a draw v picks in a list of equal chances step wide: how many of the steps
 // 1..last the value reaches (v / step rounded down, kept to 0..last).

@@ -1,16 +1,44 @@
 // The game frame and the player's rules.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // One frame of the game world, drawn into the scene the frame loop has begun (or only its rules
 // while SkipDrawing is set).
 void RunGameFrame();
+// The world and player rules of one frame, the first step of RunGameFrame.
+void UpdateWorld();
+// The steps of UpdateWorld that have their own rules.
+void UpdateArea();
+// False when a pose of 3 or more (hit, busy, dying) ran, which leaves the firing out.
+bool UpdatePlayerMovement();
+void UpdatePlayerFiring();
 // Moves the nine music loops toward their targets (at once with snap -1); nothing while the
 // Noise option is off.
 void UpdateMusic(int16_t snap);
-// The best weapon the player owns and has rounds for.
-int16_t PickBestWeapon();
 // The main menu's arcade answer: resumes a paused arcade game, else starts a new one.
 void ArcadeAnswer();
 // A new arcade game on a fresh random street.
 void StartArcadeGame();
+// The episode ending, while EpisodeEndTimer is above 0.
+void RunEpisodeEnding();
+// The day clock 0..4999 as twelve-hour text ("9:40 PM").
+std::string FormatClock(int16_t ticks);
+
+// ---- Routines of the player's rules that later work builds (placeholders until then) -------
+// The helicopter, the fades and the end step of the episode ending (from EpisodeEndTimer 200).
+void RunEpisodeEndingSequence();
+// One frame of the interrogation of a held leader.
+void RunInterrogation();
+// The selected skill; the selection rings opening.
+void UseSkill();
+void BuildSelectionRings();
+// The party members' frame.
+void UpdatePartyMember();
+// The GPS radar in the lower right corner.
+void DrawGpsRadar();
+// The arcade round's frame; the screen fade and the death sequence.
+void UpdateArcadeRound();
+void HandlePlayerDeath();
+// The HUD panel while it slides.
+void DrawHud();

@@ -19,15 +19,20 @@ inline int16_t PlayerHealth = 0;
 inline int16_t PlayerHealthKept = 0;
 // Above 2: dead, dying or busy.
 inline int16_t PlayerPose = 0;
-// The attack animation (the attack code's AttackPose and AttackTimer): its pose, 0 none, and
-// its frame.
-inline int16_t PlayerAttackPose = 0;
-inline int16_t PlayerAttackFrame = 0;
+// The firing cycle: the pose of the weapon in use while a cycle runs (0 none), and its frame
+// (the shot leaves at 1).
+inline int16_t AttackPose = 0;
+inline int16_t& PlayerAttackPose = AttackPose;
+inline int16_t AttackTimer = 0;
+inline int16_t& PlayerAttackTimer = AttackTimer;
+inline int16_t& PlayerAttackFrame = AttackTimer;
 // The weapon in hand (99 the placeable object of a mission).
 inline int16_t PlayerWeapon = 0;
-// The moving point of the episode ending that the camera follows (the helicopter's ChopperX/Y).
-inline int16_t EndingFocusX = 0;
-inline int16_t EndingFocusY = 0;
+// The helicopter of the episode ending: the moving point that the camera follows.
+inline int16_t ChopperX = 0;
+inline int16_t ChopperY = 0;
+inline int16_t& EndingFocusX = ChopperX;
+inline int16_t& EndingFocusY = ChopperY;
 // The eight placed C4 charges: -1 placed, and their cells.
 inline std::array<int16_t, 8> C4Placed{};
 inline std::array<int16_t, 8> C4TileX{};
@@ -35,13 +40,18 @@ inline std::array<int16_t, 8> C4TileY{};
 // -1 while an interrogation runs; frames the found-items window stays up.
 inline int16_t InterrogationActive = 0;
 inline int16_t FoundItemsTimer = 0;
-// The HUD ring shown (-1 the inventory ring; the ring code's RingMode).
-inline int16_t HudRing = 0;
+// The HUD ring shown (-1 the inventory ring, 0, 1).
+inline int16_t RingMode = 0;
+inline int16_t& HudRing = RingMode;
 inline int16_t PlayerRiding = 0;
 // 0 while the HUD ring is hidden, 1..30 while it slides.
 inline int16_t HudSlide = 0;
-// Non-zero while a sector change fades the screen.
+// 0 when no sector change runs; 1..30 while one fades (one step per frame).
 inline int16_t SectorFade = 0;
+// The sector to enter (0..2 stored sectors, 5 the key sector; -1 fades without a switch) and
+// the index 0..4 of the exit building of the new sector where the player is placed.
+inline int16_t NextSector = 0;
+inline int16_t NextSectorEntry = 0;
 
 // ---- Account values shown by the terminal ------------------------------------------------
 // The story episode 0..2.
@@ -166,6 +176,7 @@ constexpr int kSurvivorAreas = 515;
 inline std::array<int16_t, kSurvivorAreas> SurvivorRolled{};
 // -1 while a scientists mission runs: every new survivor is a scientist.
 inline int16_t ScientistMission = 0;
+inline int16_t& MissionScientists = ScientistMission;
 
 // ---- Screen effects of the game frame --------------------------------------------------------
 // 100 fades the game screen in over the next frames.
@@ -186,3 +197,84 @@ inline int16_t UnlimitedAmmo = 0;
 inline int16_t HardcoreDead = 0;
 inline std::string HardcoreDeadName;
 inline int16_t HardcoreDeadSlot = 0;
+
+// ---- Position and motion ------------------------------------------------------------------
+// Velocity in pixels per frame while riding; 0 otherwise.
+inline float PlayerVelX = 0;
+inline float PlayerVelY = 0;
+// The area id of the player's cell, written with CurrentArea; the view rules read it.
+inline int16_t PlayerArea = 0;
+// 0..500: frames of uninterrupted walking; RunBoost \ 150 pixels are added to the step.
+inline int16_t RunBoost = 0;
+
+// ---- Health and life ----------------------------------------------------------------------
+// Hits the armour still absorbs; 0 no armour.
+inline int16_t ArmorHits = 0;
+
+// ---- Pose and firing cycle ----------------------------------------------------------------
+// Network client: shots fired since the last player-state message, 0..20.
+inline int16_t PendingShots = 0;
+
+// ---- Weapon in hand (written only by EquipWeapon) -----------------------------------------
+inline int16_t PlayerGunPose = 0;
+inline int16_t PlayerFireSound = 0;
+inline int16_t PlayerFireDelay = 0;
+inline int16_t PlayerGunRange = 0;
+inline int16_t PlayerGunDamage = 0;
+inline int16_t PlayerGunHitStun = 0;
+inline int16_t PlayerGunProjectile = 0;
+inline int16_t PlayerGunProjectileSpeed = 0;
+inline int16_t PlayerGunHitsAll = 0;
+inline int16_t PlayerGunIgnites = 0;
+// The last weapon below 20 put into the player's hands; a throw gives it back.
+inline int16_t LastHeldWeapon = 0;
+
+// ---- Timers (frames; 0 off) ---------------------------------------------------------------
+inline int16_t LaserSightTimer = 0;
+inline int16_t SpeedTimer = 0;
+inline int16_t CigaretteTimer = 0;
+inline int16_t MirrorTimer = 0;
+// Scene style + 1 that the Red Mirror's end queues again.
+inline int16_t MirrorReturnScene = 0;
+
+// ---- Arcade rounds and power-ups ----------------------------------------------------------
+// The frames into the arcade round.
+inline int16_t RoundTimer = 0;
+// The power-up picked up and held for the Menu key.
+inline int16_t PendingPowerUp = 0;
+
+// ---- Interrogation of a held leader -------------------------------------------------------
+inline int16_t LeaderTaped = 0;
+
+// ---- Screen fade, death and the episode ending --------------------------------------------
+// 0 no death fade; 3 when it starts, +3 per frame.
+inline int16_t DeathFadeTimer = 0;
+// The helicopter's hover phase 0..359.
+inline int16_t ChopperBob = 0;
+
+// ---- The game frame -----------------------------------------------------------------------
+// Raised by the actor drawer while this frame is drawn: a chainsaw cutting (at the sound
+// source ChainsawSoundX/Y) or the player holding one idle.
+inline int16_t ChainsawRunning = 0;
+inline int16_t ChainsawIdle = 0;
+inline int16_t ChainsawSoundX = 0;
+inline int16_t ChainsawSoundY = 0;
+inline int16_t& ChainsawX = ChainsawSoundX;
+inline int16_t& ChainsawY = ChainsawSoundY;
+// RunGameFrame calls since the program started, catch-up frames included.
+inline int32_t GameFrames = 0;
+
+// ---- Party talk and the party's weapons ---------------------------------------------------
+// Frames the party's current talk still shows.
+inline int16_t PartyTalkTimer = 0;
+// The statistics of the weapon each member holds (EquipWeapon writes them).
+inline std::array<int16_t, kPartySlots> PartyGunPose{};
+inline std::array<int16_t, kPartySlots> PartyFireSound{};
+inline std::array<int16_t, kPartySlots> PartyFireDelay{};
+inline std::array<int16_t, kPartySlots> PartyGunRange{};
+inline std::array<int16_t, kPartySlots> PartyGunDamage{};
+inline std::array<int16_t, kPartySlots> PartyGunHitStun{};
+inline std::array<int16_t, kPartySlots> PartyGunProjectile{};
+inline std::array<int16_t, kPartySlots> PartyGunProjectileSpeed{};
+inline std::array<int16_t, kPartySlots> PartyGunHitsAll{};
+inline std::array<int16_t, kPartySlots> PartyGunIgnites{};

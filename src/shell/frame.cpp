@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 #include "platform/time.h"
 #include "platform/window.h"
+#include "play/frame_parts.h"
 #include "play/play.h"
 #include "shell/shell.h"
 #include "terminal/state.h"
@@ -48,6 +49,7 @@ void Init() {
   if (!plat::OpenWindow("Dredmoor", &error)) plat::Fatal("Cannot open the display: " + error);
   InstallWindowHandlers();
   RegisterDumps();
+  RegisterPlayScriptVerbs();
   // Without a sound device the mixer runs on its null device and the game stays silent.
   plat::OpenAudio();
   LoadMusicLoops();

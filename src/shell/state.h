@@ -65,6 +65,7 @@ inline int16_t BackTapTimer = 0;
 inline int16_t& AboutFaceTimer = BackTapTimer;
 // The key pressed while the HUD ring slides in: 1 left, 2 right, 3 attack, 4 forward, 5 back.
 inline int16_t HudRingChoice = 0;
+inline int16_t& RingInput = HudRingChoice;
 // -1 while the chat line of a network game is being typed.
 inline int16_t ChatOpen = 0;
 inline int16_t& ChatInputOpen = ChatOpen;
@@ -81,6 +82,7 @@ inline int16_t MousePressed = 0;
 // -1 while a game is suspended behind the terminal.
 inline int16_t GamePaused = 0;
 inline int16_t& SessionPaused = GamePaused;
+inline int16_t& SessionResumable = GamePaused;
 // 0 relative, 1 absolute, 2 absolute with mouse aim.
 inline int16_t ControlStyle = 0;
 

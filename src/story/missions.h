@@ -21,3 +21,15 @@ void AdvanceMissionStage(int16_t stage, int16_t remote);
 // The door events of the building the player is in (healing camp, deliveries, job arrival,
 // leaving the mission area).
 void EnterHouseDoor();
+// One frame of a running building siege.
+void UpdateSiege();
+// The key sector's objective and reward buildings.
+void UpdateBuildingObjectives();
+// Four faction soldiers into the building the player entered.
+void SpawnGuardSquad();
+// One frame of the running say script.
+void RunScriptStep();
+// One frame of the in-building menu.
+void RunHouseMenu();
+// The speech balloon of the current speaker, from BubbleOriginX, BubbleOriginY.
+void DrawSpeechBubble();

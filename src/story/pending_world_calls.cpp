@@ -1,13 +1,13 @@
 // PLACEHOLDER: entry points the map generators and the street view's sites call before the mission
 // code exists. Replace with the real routines; nothing here may stay once they land.
 #include "story/items.h"
+#include "play/placeholder_log.h"
 #include "story/missions.h"
 
 void StartMission(int16_t /*index*/, int16_t /*mode*/) {}
-void RollRandomMissionFlags() {}
 void PlaceMissionSites() {}
-void EnterArea(int16_t /*previousArea*/, int16_t /*quotasOnly*/) {}
+void EnterArea(int16_t /*previousArea*/, int16_t /*quotasOnly*/) { NotePlaceholderCall("EnterArea"); }
 void DrawStageMarkers() {}
-void AdvanceMissionStage(int16_t /*stage*/, int16_t /*remote*/) {}
+void AdvanceMissionStage(int16_t /*stage*/, int16_t /*remote*/) { NotePlaceholderCall("AdvanceMissionStage"); }
 void EnterHouseDoor() {}
 void GenerateLoot(int16_t /*kind*/) {}

@@ -139,3 +139,20 @@ inline int16_t Objective = 0;
 constexpr int16_t ObjectiveBombTruck = 2003;
 // Kills counted toward the running stage.
 inline int16_t StageKills = 0;
+
+// ---- Missions and the say scripts ---------------------------------------------------------
+// Frames before the running say script's next line.
+inline int16_t ScriptDelay = 0;
+// The house menu comes back this many frames after a talk script ends.
+inline int16_t ReturnToHouseMenu = 0;
+inline int16_t ReturnToHouseMenuTimer = 0;
+// The goal variant of the map generator.
+inline int16_t MissionGoal = 0;
+// The supplied mission type (the scientists type is ScientistMission).
+inline int16_t MissionSupplied = 0;
+// The mission's weather and light options.
+inline int16_t ExtraWeather = 0;
+inline int16_t Overcast = 0;
+inline int16_t NightMission = 0;
+inline int16_t& MissionNight = NightMission;
+inline int16_t MissionTint = 0;

@@ -22,3 +22,5 @@ void RunAsteroidsGame();
 void SaveAccount();
 // Reads the logged-on account's additions file.
 void LoadAdd();
+// The newest console lines over the game and the chat input line (network play).
+void DrawChatLines();

@@ -195,7 +195,7 @@ inline float Zoom = 0.0f;
 // Turn of the street view in radians (rest angle 3.925), and the turn offset -40..40 the
 // player's rules keep it by.
 inline float ViewAngle = 0.0f;
-inline int16_t ViewTurn = 0;
+inline float ViewTurn = 0;
 // cos a * 1.8, sin a * 0.9, cos(a + 1.57) * 1.8, sin(a + 1.57) * 0.9 of the view angle.
 inline float ViewMatrix[4] = {};
 
@@ -255,3 +255,7 @@ constexpr int kLabelSlots = 4;
 inline std::string LabelText[kLabelSlots] = {"fat", "fat", "fat", "fat"};
 inline int16_t LabelX[kLabelSlots] = {};
 inline int16_t LabelY[kLabelSlots] = {};
+// ---- Missions and talk on the street ------------------------------------------------------
+// The mission destination that rings while the player is near.
+inline int16_t DestinationX = 0;
+inline int16_t DestinationY = 0;

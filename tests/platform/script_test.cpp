@@ -66,6 +66,14 @@ TEST_F(Script, EventsArriveAfterTheirFrameInFileOrder) {
   EXPECT_EQ(After(10), V{});
 }
 
+TEST_F(Script, MdownAndMupHoldTheButtonAcrossFrames) {
+  ASSERT_TRUE(Load("at 1 mdown 10 20\nat 4 mup 30 40\n"));
+  using V = std::vector<std::string>;
+  EXPECT_EQ(After(1), (V{"move 10,20", "mdown 1 10,20"}));
+  EXPECT_EQ(After(2), V{});
+  EXPECT_EQ(After(4), (V{"move 30,40", "mup 1"}));
+}
+
 TEST_F(Script, TypeUsesShiftWhereAUsLayoutNeedsIt) {
   ASSERT_TRUE(Load("at 1 type Hi !\nat 2 type #1 # \n"));
   using V = std::vector<std::string>;
@@ -123,6 +131,7 @@ TEST_F(Script, MalformedLinesAreRefusedNamingTheLine) {
       {"at 1 key 2x", "not a key code"},
       {"at 1 move 640 10", "640x480"},
       {"at 1 click 1", "X and Y"},
+      {"at 1 mdown 640 10", "not a point"},
       {"at 1 type", "takes a text"},
       {"at 1 type caf\xc3\xa9", "no key types"},
       {"at 1 shot", "one file name"},
