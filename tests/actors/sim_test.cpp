@@ -25,13 +25,14 @@ constexpr int kFrames = 6000;
 #endif
 
 std::string SimDir() {
-  static const std::string dir = [] {
+  // Never destroyed: the cleanup below runs at exit, after function-local statics are gone.
+  static const std::string& dir = *new std::string([] {
     auto p = std::filesystem::temp_directory_path() / ("dm_actors_sim_" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     std::error_code ec;
     std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
     return p.string();
-  }();
+  }());
   return dir;
 }
 
