@@ -191,6 +191,18 @@ TEST_F(FrameTest, ShakeShrinks) {
   EXPECT_EQ(CameraX, tx);
 }
 
+// The camera placed on the target that the plain projection of (x, y) less (320, up) gives stays
+// there through a frame.
+void ExpectCameraRestsOn(int32_t x, int32_t y, int32_t up, const char* what) {
+  IsoProject(x, y);
+  const int32_t tx = ProjX - 320, ty = ProjY - up;
+  CameraX = tx;
+  CameraY = ty;
+  UpdateWorldFrameState();
+  EXPECT_EQ(CameraX, tx) << what;
+  EXPECT_EQ(CameraY, ty) << what;
+}
+
 TEST_F(FrameTest, CameraTargetsIndoorsTalkAndEnding) {
   // Indoors the look point stays two cells inside the building's rectangle.
   OpenWorld = 0;
@@ -198,13 +210,7 @@ TEST_F(FrameTest, CameraTargetsIndoorsTalkAndEnding) {
   BuildingRect[AreaId(9)] = CellRect{100, 100, 110, 106};
   PlayerX = 100 * 64 + 10;
   PlayerY = 106 * 64 + 60;
-  IsoProject(102 * 64, 104 * 64);
-  const int32_t ix = ProjX - 320, iy = ProjY - 240;
-  CameraX = ix;
-  CameraY = iy;
-  Frame();
-  EXPECT_EQ(CameraX, ix);
-  EXPECT_EQ(CameraY, iy);
+  ExpectCameraRestsOn(102 * 64, 104 * 64, 240, "indoors");
   // An area id beyond the building tables counts as outdoors.
   CurrentArea = 600;
   const auto [ox, oy] = LookAhead();
@@ -218,25 +224,13 @@ TEST_F(FrameTest, CameraTargetsIndoorsTalkAndEnding) {
   PartyTopic[2] = 1;
   PartyX[2] = static_cast<int16_t>(PlayerX + 100);
   PartyY[2] = PlayerY;
-  IsoProject(PartyX[2], PartyY[2]);
-  const int32_t px = ProjX - 320, py = ProjY - 250;
-  CameraX = px;
-  CameraY = py;
-  Frame();
-  EXPECT_EQ(CameraX, px);
-  EXPECT_EQ(CameraY, py);
+  ExpectCameraRestsOn(PartyX[2], PartyY[2], 250, "talk");
   // The ending follows its focus point.
   EpisodeEndTimer = 1600;
   ExitMission = 1;
   EndingFocusX = 5000;
   EndingFocusY = 3000;
-  IsoProject(5000 - 356, 3000 - 128);
-  CameraX = ProjX - 320;
-  CameraY = ProjY - 240;
-  const int32_t ex = CameraX, ey = CameraY;
-  Frame();
-  EXPECT_EQ(CameraX, ex);
-  EXPECT_EQ(CameraY, ey);
+  ExpectCameraRestsOn(5000 - 356, 3000 - 128, 240, "ending");
   ExitMission = 0;
   EpisodeEndTimer = 0;
 }

@@ -41,8 +41,7 @@ struct SiteTest : ::testing::Test {
     MapStyle = MapStyleSurface;
     ClearMap();
     ResetGameState(0);
-    for (int x = 40; x < 60; ++x)
-      for (int y = 40; y < 60; ++y) CellBuilding(x, y) = 7;
+    Building();
     CurrentArea = 7;
     OpenWorld = 0;
     Hosting = Joined = NetGame = 0;
@@ -66,6 +65,11 @@ struct SiteTest : ::testing::Test {
     SkipDrawing = 0;
     CurrentArea = 0;
     TruckMode = 0;
+  }
+  // Area 7 covers the cells 40..59 on both axes.
+  static void Building() {
+    for (int x = 40; x < 60; ++x)
+      for (int y = 40; y < 60; ++y) CellBuilding(x, y) = 7;
   }
   static int AddSite(int x, int y, int16_t kind, int16_t state = 2, int16_t building = 5) {
     const int i = ++SiteCount;
@@ -332,8 +336,7 @@ TEST_F(SiteTest, PlacingWithWeapon99) {
   for (Case c : {Case{0, 1, 0}, Case{45, 1, 1}, Case{90, 0, 1}, Case{180, -1, 0}, Case{270, 0, -1},
                  Case{315, 1, -1}, Case{350, 1, -1}, Case{337, 1, -1}, Case{338, 1, -1}}) {
     ClearMap();
-    for (int x = 40; x < 60; ++x)
-      for (int y = 40; y < 60; ++y) CellBuilding(x, y) = 7;
+    Building();
     Calls.clear();
     Ammo[13] = 2;
     Hosting = -1;
@@ -346,8 +349,7 @@ TEST_F(SiteTest, PlacingWithWeapon99) {
   }
   // A client only sends.
   ClearMap();
-  for (int x = 40; x < 60; ++x)
-    for (int y = 40; y < 60; ++y) CellBuilding(x, y) = 7;
+  Building();
   Calls.clear();
   Hosting = 0;
   Joined = -1;
@@ -371,8 +373,7 @@ TEST_F(SiteTest, PlacingWithWeapon99) {
   };
   for (const Refusal& r : refusals) {
     ClearMap();
-    for (int x = 40; x < 60; ++x)
-      for (int y = 40; y < 60; ++y) CellBuilding(x, y) = 7;
+    Building();
     Calls.clear();
     Ammo[13] = 2;
     PlayerAttackFrame = 3;

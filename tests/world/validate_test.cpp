@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "gen_fixture.h"
+#include "platform/display.h"
+#include "shell/state.h"
 #include "world/map_check.h"
 #include "world/map_image.h"
 
@@ -101,10 +103,13 @@ TEST(MapDump, WritesPicturesWhenAsked) {
     Generate(style, seed, 0);
     std::string err;
     ASSERT_TRUE(SaveMapPng(dir + "/" + names[style] + ".png", 3, &err)) << err;
+    // The automap as the generator left it, one pixel a cell.
+    ASSERT_TRUE(plat::SavePng(dir + "/automap_" + names[style] + ".png", MapSheet->Pixels(), 256, 256, &err)) << err;
   }
   worldtest::GenerateKey(seed);
   std::string err;
   ASSERT_TRUE(SaveMapPng(dir + "/keysector.png", 3, &err)) << err;
+  ASSERT_TRUE(plat::SavePng(dir + "/automap_keysector.png", MapSheet->Pixels(), 256, 256, &err)) << err;
 }
 
 }  // namespace
