@@ -312,7 +312,7 @@ void Form_MouseMove(int16_t, int16_t, float x, float y) {
   }
 }
 
-void InstallWindowHandlers() {
+void InstallWindowHandlers(std::function<void()> onClose) {
   plat::WindowHandlers h;
   h.keyDown = [](int vk, int shift) { Receive({HeldEvent::KeyDown, vk, shift, 0, 0}); };
   h.keyUp = [](int vk, int shift) { Receive({HeldEvent::KeyUp, vk, shift, 0, 0}); };
@@ -326,7 +326,8 @@ void InstallWindowHandlers() {
   h.mouseMove = [](int b, int s, int x, int y) {
     Form_MouseMove(plat::S16(b), plat::S16(s), static_cast<float>(x), static_cast<float>(y));
   };
-  h.close = [] { EndIt(); };
+  if (onClose) h.close = std::move(onClose);
+  else h.close = [] { EndIt(); };
   // An expose only shows the last finished frame again, which the platform does by itself.
   plat::SetWindowHandlers(std::move(h));
 }

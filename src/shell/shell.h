@@ -2,6 +2,7 @@
 // lines, gamma tints, the drawing primitives and the small shared functions.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "shell/graphics.h"
@@ -37,7 +38,8 @@ void Form_MouseDown(int16_t button, int16_t shift, float x, float y);
 void Form_MouseUp(int16_t button, int16_t shift, float x, float y);
 void Form_MouseMove(int16_t button, int16_t shift, float x, float y);
 // Hooks the handlers above (and the close box, which runs EndIt) to the window's events.
-void InstallWindowHandlers();
+// A test that runs frames itself may end its run on the close event instead of the program.
+void InstallWindowHandlers(std::function<void()> onClose = nullptr);
 void SetDefaultKeys();
 // The text of a key: the character it types or its name. Lower -1 gives small letters and the
 // unshifted signs while Shift is up.

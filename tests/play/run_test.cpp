@@ -1,0 +1,276 @@
+// The real frame loop on an arcade street, driven by the script harness: walking under each
+// control style, turning to the pointer and firing with the mouse and the Attack key.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "fixture.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/script.h"
+#include "platform/time.h"
+#include "platform/window.h"
+#include "shell/shell.h"
+
+namespace fs = std::filesystem;
+using namespace playtest;
+
+namespace {
+
+using Dump = std::map<std::string, long long>;
+
+Dump ReadDump(const fs::path& p) {
+  Dump d;
+  std::ifstream in(p);
+  std::string name;
+  long long v;
+  while (in >> name >> v) d[name] = v;
+  return d;
+}
+
+class ArcadeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(DM_DIST_DIR) / "gfx" / "fx.bmp")) GTEST_SKIP() << "no generated content";
+    dir_ = fs::temp_directory_path() / ("dm_play_run_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "saves");
+    for (const char* sub : {"gfx", "sfx", "missions", "data"})
+      fs::create_directory_symlink(fs::path(DM_DIST_DIR) / sub, dir_ / sub);
+    old_ = plat::ProgramDir();
+    plat::SetProgramDir(dir_.string());
+    setenv("DREDMOOR_SEED", "1919", 1);
+    plat::SeedRnd(1919);
+    plat::UseTestClock(true);
+    std::string why;
+    ASSERT_TRUE(plat::OpenWindow("Dredmoor", &why)) << why;
+    InstallWindowHandlers([this] { closed_ = true; });
+    RegisterPlayScriptVerbs();
+    GammaSupported = plat::kTrue;
+    InitGammaControl();
+    SoundOn = 0;
+    MousePressed = plat::kTrue;  // the splash skips to its end
+    LoadGraphics();
+    GraphicsReady = plat::kTrue;
+    UserName.clear();
+    Restart();
+  }
+  // A new arcade game from one seed: every run of it starts from the same state.
+  static void Restart() {
+    plat::SeedRnd(1919);
+    AnimTick = 0;
+    AmbientTimer = DeliveryTimer = 0;
+    WorldCounter = 0;
+    ForwardHeld = BackwardHeld = TurnLeftHeld = TurnRightHeld = AttackHeld = MenuHeld = 0;
+    QuickSpecialHeld = 0;
+    PlayerPose = PlayerPoseTimer = AttackPose = AttackTimer = 0;
+    RunBoost = 0;
+    ViewTurn = 0;
+    CurrentArea = PlayerArea = 0;
+    for (int i = 0; i < kSoundSlots; ++i) ReleaseSound(static_cast<int16_t>(i));
+    StartArcadeGame();
+    // What the arcade rounds will keep topped up.
+    Ammo[WeaponHandgun] = 999;
+    ResetFrameLoopFlags();
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    plat::CloseWindow();
+    plat::UseTestClock(false);
+    plat::SetProgramDir(old_);
+    GraphicsReady = 0;
+    ArcadeMode = 0;
+    ScreenMode = ScreenModeTerminal;
+    fs::remove_all(dir_);
+  }
+  // Runs a script whose frame numbers count from now; returns when it has ended.
+  void Run(const std::string& lines) {
+    const uint64_t base = plat::PresentedFrames();
+    std::istringstream in(lines);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream w(line);
+      std::string at, rest;
+      unsigned long long n = 0;
+      w >> at >> n;
+      std::getline(w, rest);
+      out << "at " << base + n << rest << "\n";
+    }
+    const fs::path script = dir_ / "run.txt";
+    std::ofstream(script) << out.str() << "at " << base + LastFrame(lines) + 1 << " quit\n";
+    std::string why;
+    ASSERT_TRUE(plat::LoadScript(script.string(), &why)) << why;
+    closed_ = false;
+    for (int guard = 0; !closed_ && guard < 5000; ++guard) {
+      RunFrame();
+      plat::PumpEvents();
+    }
+    ASSERT_TRUE(closed_);
+  }
+  static unsigned long long LastFrame(const std::string& lines) {
+    unsigned long long last = 0;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream w(line);
+      std::string at;
+      unsigned long long n = 0;
+      w >> at >> n;
+      last = std::max(last, n);
+    }
+    return last;
+  }
+  fs::path D(const std::string& name) const { return dir_ / name; }
+  fs::path dir_;
+  std::string old_;
+  bool closed_ = false;
+};
+
+TEST_F(ArcadeRun, WalksTurnsToThePointerAndFires) {
+  ASSERT_EQ(ScreenMode, ScreenModeGame);
+  ASSERT_EQ(ArcadeMode, plat::kTrue);
+  const std::string d = dir_.string() + "/";
+
+  // Relative control: forward along the facing, a turn, then the Attack key held.
+  ControlStyle = 0;
+  Run("at 1 dump game " + d + "r0.txt\n"
+      "at 2 down 38\n"
+      "at 30 down 39\n"
+      "at 40 up 39\n"
+      "at 60 up 38\n"
+      "at 61 dump game " + d + "r1.txt\n"
+      "at 62 down 17\n"
+      "at 64 dump game " + d + "r2.txt\n"
+      "at 90 up 17\n"
+      "at 91 shot " + d + "frame-walk.png\n");
+  const Dump r0 = ReadDump(D("r0.txt")), r1 = ReadDump(D("r1.txt")), r2 = ReadDump(D("r2.txt"));
+  EXPECT_EQ(r0.at("ArcadeMode"), -1);
+  EXPECT_EQ(r0.at("ControlStyle"), 0);
+  EXPECT_GT(r1.at("GameFrames"), r0.at("GameFrames"));
+  EXPECT_NE(std::make_pair(r1.at("PlayerX"), r1.at("PlayerY")),
+            std::make_pair(r0.at("PlayerX"), r0.at("PlayerY")));
+  EXPECT_NE(r1.at("PlayerAngle"), r0.at("PlayerAngle"));
+  EXPECT_EQ(r2.at("AttackPose"), 1) << "the handgun's cycle runs while Attack is held";
+  EXPECT_EQ(r2.at("PlayerWeapon"), WeaponHandgun);
+
+  // Absolute control: the facing follows the walk.
+  ControlStyle = 1;
+  Run("at 1 dump game " + d + "a0.txt\n"
+      "at 2 down 40\n"
+      "at 40 up 40\n"
+      "at 41 dump game " + d + "a1.txt\n");
+  const Dump a0 = ReadDump(D("a0.txt")), a1 = ReadDump(D("a1.txt"));
+  EXPECT_GT(a1.at("PlayerY"), a0.at("PlayerY")) << "Backward walks down the map";
+  EXPECT_LE(std::abs(a1.at("PlayerAngle") - 90), 2) << "the facing turns to the walk";
+
+  // Absolute + Mouse: the pointer turns the player; the held button fires.
+  ControlStyle = 2;
+  Run("at 1 move 600 240\n"
+      "at 2 dump game " + d + "m0.txt\n"
+      "at 3 move 40 240\n"
+      "at 4 dump game " + d + "m1.txt\n"
+      "at 5 shot " + d + "frame-mouse.png\n"
+      "at 6 mdown 40 240\n"
+      "at 9 dump game " + d + "m2.txt\n"
+      "at 20 dump game " + d + "m3.txt\n"
+      "at 21 shot " + d + "frame-fire.png\n"
+      "at 22 mup 40 240\n"
+      "at 40 dump game " + d + "m4.txt\n");
+  const Dump m0 = ReadDump(D("m0.txt")), m1 = ReadDump(D("m1.txt")), m2 = ReadDump(D("m2.txt")),
+             m3 = ReadDump(D("m3.txt")), m4 = ReadDump(D("m4.txt"));
+  EXPECT_NE(m0.at("PlayerAngle"), m1.at("PlayerAngle"));
+  EXPECT_GT(m2.at("AttackPose"), 0);
+  EXPECT_GT(m3.at("AttackPose") + m3.at("AttackTimer"), 0) << "the cycle runs while held";
+  EXPECT_EQ(m4.at("AttackPose"), 0) << "released, the cycle runs out";
+  EXPECT_GE(m4.at("EffectUpper"), 0);
+  EXPECT_GT(m4.at("GameFrames"), m0.at("GameFrames"));
+  for (const char* shot : {"frame-walk.png", "frame-mouse.png", "frame-fire.png"})
+    EXPECT_TRUE(fs::exists(D(shot))) << shot;
+  if (const char* keep = std::getenv("DM_PLAY_SHOTS"))
+    for (const char* shot : {"frame-walk.png", "frame-mouse.png", "frame-fire.png"})
+      fs::copy_file(D(shot), fs::path(keep) / shot, fs::copy_options::overwrite_existing);
+}
+
+// Everything the rules decide: the player, the NPC table, the pool, the sounds asked for and the
+// draws taken.
+std::vector<long long> RuleState() {
+  std::vector<long long> v = {PlayerX, PlayerY, PlayerAngle, PlayerHealth, PlayerPose,
+                              PlayerPoseTimer, AttackPose, AttackTimer, PlayerWeapon, RunBoost,
+                              Ammo[0], WorldCounter, AnimTick, CurrentArea,
+                              static_cast<long long>(plat::RndDraws()), EffectUpper};
+  for (int i = 0; i < kNpcSlots; ++i)
+    for (const auto* f : {&NpcActive, &NpcX, &NpcY, &NpcAngle, &NpcHealth, &NpcKind, &NpcState,
+                          &NpcStateTimer, &NpcTarget})
+      v.push_back((*f)[static_cast<size_t>(i)]);
+  for (int i = 0; i <= EffectUpper; ++i)
+    for (const auto* f : {&EffectLife, &EffectX, &EffectY, &EffectHeight, &EffectKind, &EffectP9})
+      v.push_back((*f)[static_cast<size_t>(i)]);
+  for (int i = 0; i < kSoundSlots; ++i) {
+    v.push_back(SoundLoaded[static_cast<size_t>(i)] > 0);
+    v.push_back(plat::SoundStatus(SoundBuffer[static_cast<size_t>(i)]));
+  }
+  return v;
+}
+
+// 300 frames of walking round, turning and firing while the NPCs come.
+std::vector<long long> PlayFrames(int16_t skip) {
+  SoundOn = plat::kTrue;
+  ControlStyle = 0;
+  for (int f = 0; f < 300; ++f) {
+    ForwardHeld = f % 100 < 70 ? plat::kTrue : 0;
+    TurnLeftHeld = f % 50 < 8 ? plat::kTrue : 0;
+    AttackHeld = f % 40 >= 25 ? plat::kTrue : 0;
+    SkipDrawing = skip;
+    RunGameFrame();
+    SkipDrawing = 0;
+  }
+  std::vector<long long> state = RuleState();
+  SoundOn = 0;
+  return state;
+}
+
+TEST_F(ArcadeRun, CatchUpFramesRunTheSameRulesAsDrawnFrames) {
+  // Both runs start from this one state: the drawn run in a forked copy of the process.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    const std::vector<long long> drawn = PlayFrames(0);
+    const size_t n = drawn.size();
+    bool ok = ::write(fds[1], &n, sizeof n) == static_cast<ssize_t>(sizeof n);
+    ok = ok && ::write(fds[1], drawn.data(), n * sizeof(long long)) ==
+                   static_cast<ssize_t>(n * sizeof(long long));
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(fds[1]);
+  const std::vector<long long> caughtUp = PlayFrames(plat::kTrue);
+  std::vector<long long> drawn;
+  size_t n = 0;
+  if (::read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n) && n < 1000000) {
+    drawn.resize(n);
+    size_t got = 0;
+    while (got < n * sizeof(long long)) {
+      ssize_t r = ::read(fds[0], reinterpret_cast<char*>(drawn.data()) + got, n * sizeof(long long) - got);
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(drawn.size(), caughtUp.size());
+  for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], caughtUp[i]) << "item " << i;
+  // The run had a street to show for it: NPCs in their slots and a firing cycle run.
+  int active = 0;
+  for (int16_t a : NpcActive) active += a != 0;
+  EXPECT_GT(active, 0);
+  EXPECT_GT(plat::RndDraws(), 0u);
+}
+
+}  // namespace
