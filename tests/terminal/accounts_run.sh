@@ -5,7 +5,8 @@
 # turns the sound off, picks absolute control and seven new keys (Enter among them), logs off
 # and quits. Run 2 logs on from the list, finds the settings and keys as run 1 left them, lists
 # the directory, plays a text adventure and leaves it, changes the look in R_EDIT, shows the
-# command list, logs off and tries a log-on by two words; run 3 deletes the account. Esc pressed
+# command list, logs off and tries a log-on by two words; run 3 starts the story (its party,
+# sector and additions files load) and deletes the account. Esc pressed
 # during the splash changes nothing. Shots of every step are left in the output folder.
 set -u
 . "$(dirname "$0")/../fixtures/headless_setup.sh"
@@ -110,10 +111,14 @@ frame=$((frame + 5)); at "quit"
 play 2
 [ "$(tr -d '\r' < "$prog/saves/KESTAV0.DMS" | sed -n 5p)" = "17,6,0,12,3,28,1" ] || fail "R_EDIT's look is not in the file"
 
-# ---- Run 3: the account deleted --------------------------------------------------------------
+# ---- Run 3: the story loads the account's world; the account deleted -------------------------
 script=""
 frame=5; at "click 5 5"
 frame=150
+line 2; line 1; line 1
+shot story.png
+key 27; dump story.txt
+line 4
 line 3; line 1; line 2; shot deleted.png; dump deleted.txt
 frame=$((frame + 5)); at "quit"
 play 3
@@ -134,6 +139,8 @@ has vkl-quit.txt "MAIN MENU"
 has redit.txt "Exiting R_EDIT.EXE"
 has help.txt "### COMMAND LIST ###"
 has connect.txt "User [night] not on database."
+has story.txt "UPLOADING..."
+hasnt story.txt "unusable"
 has deleted.txt "User [Night Owl] has been deleted."
 has deleted.txt "1. ::Empty Account::"
 look=$(tr -d '\r' < "$prog/saves/KESTAV0.DMS" | head -1)

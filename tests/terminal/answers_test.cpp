@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "folder.h"
+#include "typing.h"
 #include "platform/rt.h"
 #include "play/party.h"
 #include "play/state.h"
@@ -18,51 +18,8 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class Answers : public ProgramFolder {
+class Answers : public TypedLines {
  protected:
-  void SetUp() override {
-    ProgramFolder::SetUp();
-    LoggedOn = 0;
-    MenuState = 0;
-    VklGameRunning = 0;
-    SessionPaused = 0;
-    OpenWorld = 0;
-    ArcadeMode = 0;
-    KeyCaptureStep = 0;
-    AppearanceEditorOpen = 0;
-    ASSERT_TRUE(EnsureSaveFiles());
-    // The world builder's maps load the automap picture.
-    std::error_code ec;
-    std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", dir_ / "gfx", ec);
-  }
-  void TearDown() override {
-    LoggedOn = 0;
-    SessionPaused = 0;
-    ScreenMode = ScreenModeTerminal;
-    ProgramFolder::TearDown();
-  }
-  // Types a line and presses Enter; the lines it added, oldest first (the echo included).
-  Lines Enter(const std::string& text) {
-    ClearConsole();
-    InputLine = text;
-    TerminalEnter();
-    return NewLines();
-  }
-  static bool Has(const Lines& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-  // Item n (0 = the first) of a slot's account file.
-  std::string AccountItem(int slot, int n) {
-    ItemReader r(Read("saves/KESTAV" + std::to_string(slot) + ".DMS"));
-    std::string s;
-    for (int i = 0; i <= n; ++i) r.Skip();
-    ItemReader r2(Read("saves/KESTAV" + std::to_string(slot) + ".DMS"));
-    for (int i = 0; i < n; ++i) r2.Skip();
-    r2.Str(s);
-    return s;
-  }
   int AccountInt(int slot, int n) {
     ItemReader r(Read("saves/KESTAV" + std::to_string(slot) + ".DMS"));
     for (int i = 0; i < n; ++i) r.Skip();
@@ -77,12 +34,6 @@ class Answers : public ProgramFolder {
     ASSERT_TRUE(LoadAccount(0));
     LoggedOn = -1;
     MenuState = MenuMainLoggedOn;
-  }
-  void Locks(std::initializer_list<int> unlocked) {
-    std::string text;
-    for (int i = 0; i < 8; ++i)
-      text += std::find(unlocked.begin(), unlocked.end(), i) != unlocked.end() ? "#TRUE#\r\n" : "#FALSE#\r\n";
-    Write("saves/locos.dat", text);
   }
 };
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "actors/state.h"
-#include "folder.h"
+#include "typing.h"
 #include "platform/device.h"
 #include "platform/rt.h"
 #include "play/state.h"
@@ -17,40 +17,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class Commands : public ProgramFolder {
- protected:
-  void SetUp() override {
-    ProgramFolder::SetUp();
-    LoggedOn = 0;
-    MenuState = 0;
-    VklGameRunning = 0;
-    SessionPaused = 0;
-    ASSERT_TRUE(EnsureSaveFiles());
-  }
-  void TearDown() override {
-    LoggedOn = 0;
-    ScreenMode = ScreenModeTerminal;
-    MiniGameActive = 0;
-    ProgramFolder::TearDown();
-  }
-  Lines Enter(const std::string& text) {
-    ClearConsole();
-    InputLine = text;
-    TerminalEnter();
-    return NewLines();
-  }
-  static bool Has(const Lines& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-  void Locks(std::initializer_list<int> unlocked) {
-    std::string text;
-    for (int i = 0; i < 8; ++i)
-      text += std::find(unlocked.begin(), unlocked.end(), i) != unlocked.end() ? "#TRUE#\r\n" : "#FALSE#\r\n";
-    Write("saves/locos.dat", text);
-  }
-};
+class Commands : public TypedLines {};
 
 }  // namespace
 
@@ -277,8 +244,6 @@ TEST_F(Commands, TheEditorSteps) {
 }
 
 TEST_F(Commands, TheEditorDrawsSevenBarsAndThePanel) {
-  std::error_code ec;
-  std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", dir_ / "gfx", ec);
   LoadSheet(FxSheet, "\\gfx\\fx.bmp", true, 256, 256, true);
   AppearanceParts = {0, 44, 10, 0};
   AppearanceSkin = 3, AppearanceBody = 7, AppearanceOccupation = 9;
