@@ -135,3 +135,17 @@ inline int16_t GhostFlash = 0;
 
 // -1 while the terminal's "disturbed" program marks the zombies' heads.
 inline int16_t DisturbedMode = 0;
+
+// ---- Combat ----------------------------------------------------------------------------------
+// The weapon of the shot being resolved (the network kill message reads it).
+inline int16_t ShotWeapon = 0;
+// Per network player 0..3: the weapon of the last hit on that player and its attacker code - 100
+// (the killer's slot 0..3 when a player fired, negative otherwise).
+inline std::array<int16_t, 4> LastHitWeapon{};
+inline std::array<int16_t, 4> LastHitBy{};
+// Deaths counted toward the next courage raise of the party.
+inline int16_t CourageKillCount = 0;
+// The flashlight's trail behind the mouse cursor, newest first, in view coordinates.
+constexpr int kLightTrail = 5;
+inline std::array<int16_t, kLightTrail> LightHistoryX{};
+inline std::array<int16_t, kLightTrail> LightHistoryY{};

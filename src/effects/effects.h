@@ -20,12 +20,42 @@ void AddScorchMark(int16_t x, int16_t y);
 // Ages every live stain by one frame.
 void AgeScorchMarks();
 
-// ---- Actors' bodies and the street ---------------------------------------------------------
-// NPC slot i bursts (gore, area damage) and its slot becomes inactive.
-void ExplodeActor(int16_t i);
-// Restarts the shared debris pieces of broken glass.
-void SpawnDebrisBurst();
-// Places the players of a networked game into NPC slots 0..3.
-void SyncPlayerProxies();
-// One frame of every live effect.
+// ---- The frame step ----------------------------------------------------------------------
+// Advances the whole pool by one game frame (catch-up frames too).
 void UpdateEffects();
+// The kind rules of the frame step for slot i, run after its ageing and move; (oldX, oldY) is
+// where it stood before the move.
+void UpdateProjectileEffect(int16_t i, int16_t oldX, int16_t oldY);
+void UpdatePickupEffect(int16_t i, int16_t oldX, int16_t oldY);
+void UpdateCreatureEffect(int16_t i, int16_t oldX, int16_t oldY);
+// Clears the marks of the network marker posts that have acted this frame.
+void ResetMarkerSeen();
+
+// ---- Explosions and hits -----------------------------------------------------------------
+// An explosion at a world point. primary -1: a full blast (sets off delivery trucks within
+// 200 px); hurtsPlayer -1: it hurts the player within 200 px and leaves only the blast flash.
+void DetonateExplosive(int16_t x, int16_t y, int16_t primary, int16_t hurtsPlayer);
+// NPC slot 0..63 bursts in gore and hurts whoever stands within 100 px in the open.
+void ExplodeActor(int16_t slot);
+// Projectile slot i against the NPCs within 24 px; -1 when one was touched.
+int16_t ProjectileHitsNpcs(int16_t i);
+// Hostile projectile slot i against human NPCs, the party and the player; -1 on a touch.
+int16_t ProjectileHitsHumans(int16_t i);
+// An electric discharge from a point leaping from NPC to NPC; strong is in and out.
+void SpawnChainLightning(int16_t x, int16_t y, int16_t& strong);
+// In a network game: the players stand in NPC slots 0..3 for every hit test.
+void SyncPlayerProxies();
+// Restarts the shared debris pieces of a breached door or window.
+void SpawnDebrisBurst();
+
+// ---- Drawing helpers ---------------------------------------------------------------------
+// Ages and draws the tracer pool, once per frame.
+void UpdateTracers();
+// Draws a blood drop, splat drop, fading drop or wall spark (kinds 1, 2, 13, 27); caps the
+// drops' life and leaves the splat drop's stain.
+void DrawSmallParticle(int16_t i);
+// A burst of glowing squares at a screen point: strength below 0 draws nothing, below 15
+// shrinks them; few 0 draws 17, any other value 5.
+void DrawFlashGlow(int16_t x, int16_t y, int16_t strength, int16_t few);
+// The column of rising glows over a burning spot of the given age.
+void DrawFlameColumn(int16_t x, int16_t y, int16_t age);

@@ -132,6 +132,8 @@ void ResetEffectPool() {
                       &EffectKind, &EffectP9})
     field->fill(0);
   EffectUpper = 0;
+  // The first spawn after a reset takes the free slot 0.
+  EffectPoolFull = 0;
 }
 
 void AddTracer(int16_t life, int16_t x, int16_t y, int16_t dx, int16_t dy) {

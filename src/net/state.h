@@ -23,3 +23,14 @@ inline int16_t RallyPending = 0;
 inline int16_t NetActivity = 0;
 // The host's marks of player-state items still to send: (i, j) player i's state for client j.
 inline std::array<std::array<int16_t, 4>, 4> StatePending{};
+
+// ---- Read and written by the effect rules (declared here by them; network play sets the markers
+// up and moves them) ---------------------------------------------------------------------------
+// The eight network markers: hits left before a post is shot loose (10 when set), the NPC slot
+// carrying it (-1 none), its state (0 at its post, 1 carried, 2 lying loose) and its position.
+constexpr int kNetMarkers = 8;
+inline std::array<int16_t, kNetMarkers> NetMarkerTimer{};
+inline std::array<int16_t, kNetMarkers> NetMarkerCarrier{};
+inline std::array<int16_t, kNetMarkers> NetMarkerState{};
+inline std::array<int16_t, kNetMarkers> NetMarkerX{};
+inline std::array<int16_t, kNetMarkers> NetMarkerY{};

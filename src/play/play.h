@@ -42,3 +42,6 @@ void UpdateArcadeRound();
 void HandlePlayerDeath();
 // The HUD panel while it slides.
 void DrawHud();
+// The placed C4 charges: with threatOnly -1 only tests whether they surround the house's
+// building; otherwise every charge goes off.
+void DetonateC4(int16_t threatOnly, int16_t house);

@@ -278,3 +278,7 @@ inline std::array<int16_t, kPartySlots> PartyGunProjectile{};
 inline std::array<int16_t, kPartySlots> PartyGunProjectileSpeed{};
 inline std::array<int16_t, kPartySlots> PartyGunHitsAll{};
 inline std::array<int16_t, kPartySlots> PartyGunIgnites{};
+
+// ---- Read by the effect update (declared here by it; the skills own it) ----------------------
+// Frames until the placed C4 charges go off after the detonator, 0 none.
+inline int16_t C4Countdown = 0;

@@ -50,6 +50,8 @@ void GenerateSector(uint64_t seed) {
   setenv("DREDMOOR_SEED", std::to_string(seed).c_str(), 1);
   plat::SeedRnd(seed);
   MapStyle = MapStyleSurface;
+  // Doors keep their swing across maps: every run starts with them shut.
+  DoorOpen.Fill(0);
   GenerateMap(0, 0, 0, 0, 0, -1);
 }
 

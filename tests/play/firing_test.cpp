@@ -1,6 +1,7 @@
 // The firing cycle: its timing, the empty gun, the power-ups that change firing and the network
 // notice of a shot.
 #include "fixture.h"
+#include "shell/shell.h"
 
 using namespace playtest;
 
@@ -9,9 +10,9 @@ namespace {
 // One frame of the world rules; true when the player's shot left the weapon in it (the cycle's
 // frame 1 ends with its timer at 2).
 bool Frame() {
-  const size_t fired = static_cast<size_t>(Calls("FireWeapon"));
+  ShotWeapon = -99;  // every shot names its weapon here
   UpdateWorld();
-  return static_cast<size_t>(Calls("FireWeapon")) > fired;
+  return ShotWeapon != -99;
 }
 
 std::vector<int> ShotFrames(int frames) {
@@ -130,7 +131,7 @@ TEST(Firing, RapidFireShootsEveryThirdFrameAndKeepsTheGunLoaded) {
   PowerUpTimer = 300;
   AttackHeld = plat::kTrue;
   EXPECT_EQ(ShotFrames(14), (std::vector<int>{2, 5, 8, 11, 14}));
-  EXPECT_EQ(Ammo[WeaponRevolver], 3);
+  EXPECT_EQ(Ammo[WeaponRevolver], 2) << "topped up to 3 at every cycle, one spent by the shot";
 }
 
 TEST(Firing, HandOfGodThrowsBoltsInsteadOfShots) {
@@ -152,9 +153,15 @@ TEST(Firing, TheCloneSateliteFiresASecondShot) {
   PowerUpKind = 9;
   PowerUpTimer = 300;
   AttackHeld = plat::kTrue;
+  ResetEffectPool();
   Frame();
   Frame();
-  EXPECT_EQ(Calls("FireWeapon"), 2);
+  // Two handgun casings: one from the player's muzzle, one from the satellite 80 px away.
+  ASSERT_EQ(LiveEffects(40), 2);
+  int far = 0;
+  for (int i = 0; i <= EffectUpper; ++i)
+    if (EffectLife[i] > 0 && EffectKind[i] == 40 && Dist(EffectX[i], EffectY[i], PlayerX, PlayerY) > 60) ++far;
+  EXPECT_EQ(far, 1);
 }
 
 TEST(Firing, AClientReportsAtMostTwentyShotsAndTheHostMarksItsState) {
