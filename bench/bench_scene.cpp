@@ -11,6 +11,7 @@
 
 #include "platform/device.h"
 #include "platform/display.h"
+#include "platform/internal.h"
 #include "platform/rt.h"
 #include "sdl_reference.h"
 #include "platform/surface.h"
@@ -77,6 +78,17 @@ void BM_TestSceneOurs(benchmark::State& state) {
   d.ResetStates();
 }
 
+// The same through the 128-bit span routines (the others are the processor's widest).
+void BM_TestSceneOursSse2(benchmark::State& state) {
+  const detail::SpanPath saved = detail::CurrentSpanPath();
+  if (!detail::SetSpanPath(detail::SpanPath::Sse2)) {
+    state.SkipWithError("no SSE2 span routines in this build");
+    return;
+  }
+  BM_TestSceneOurs(state);
+  detail::SetSpanPath(saved);
+}
+
 void BM_TestSceneSdl(benchmark::State& state) {
   const Scene& s = TheScene();
   SdlSide sdl(s);
@@ -93,4 +105,5 @@ void BM_TestSceneSdl(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TestSceneOurs)->Name("BM_TestScene/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestSceneOursSse2)->Name("BM_TestScene/ours_sse2")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestSceneSdl)->Name("BM_TestScene/sdl")->Unit(benchmark::kMillisecond);

@@ -70,7 +70,7 @@ struct Quad {
 // be renormalised four at a time.
 template <bool Key>
 DM_INLINE __m128i LinearPair(const DrawCtx& c, uint32_t uA, uint32_t uB, const Rows& ra, const Rows& rb,
-                             __m128 sums[2]) {
+                             __m128i sums[2]) {
   const __m128i z = _mm_setzero_si128();
   const uint32_t xA = (uA >> 16) & c.umask, xB = (uB >> 16) & c.umask;
   const __m128i wxA = Weights((uA >> 8) & 255), wxB = Weights((uB >> 8) & 255);
@@ -90,8 +90,8 @@ DM_INLINE __m128i LinearPair(const DrawCtx& c, uint32_t uA, uint32_t uB, const R
     // The vertical step in 32 bits: sums up to 255 * 65536 (exact as floats).
     const __m128i tl = _mm_mullo_epi16(top, wyTop), th = _mm_mulhi_epu16(top, wyTop);
     const __m128i bl = _mm_mullo_epi16(bottom, wyBottom), bh = _mm_mulhi_epu16(bottom, wyBottom);
-    sums[0] = _mm_cvtepi32_ps(_mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh)));
-    sums[1] = _mm_cvtepi32_ps(_mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh)));
+    sums[0] = _mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh));
+    sums[1] = _mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh));
   } else {
     (void)sums;
   }
@@ -102,7 +102,40 @@ DM_INLINE __m128i LinearPair(const DrawCtx& c, uint32_t uA, uint32_t uB, const R
 // sample with no keyed texel keeps the unkeyed filter's value (q), one with some takes
 // sum * 255 / alpha sum rounded, by one reciprocal for the four, and a wholly keyed one (alpha
 // sum 0) is not drawn.
-DM_INLINE void Renormalise(const __m128 f[4], Quad* q) {
+#if defined(__AVX2__)
+DM_INLINE void Renormalise(const __m128i s[4], Quad* q) {
+  // Two pixels a vector: A and C in the low lanes, B and D in the high ones.
+  const __m256 fAB = _mm256_cvtepi32_ps(_mm256_set_m128i(s[1], s[0]));
+  const __m256 fCD = _mm256_cvtepi32_ps(_mm256_set_m128i(s[3], s[2]));
+  const __m256 aAB = _mm256_shuffle_ps(fAB, fAB, 0xFF), aCD = _mm256_shuffle_ps(fCD, fCD, 0xFF);
+  auto scaleOf = [](__m256 alpha) {
+    const __m256 a = _mm256_max_ps(alpha, _mm256_set1_ps(1.0f));
+    __m256 r = _mm256_rcp_ps(a);
+    r = _mm256_mul_ps(r, _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(a, r)));  // one Newton step
+    return _mm256_mul_ps(r, _mm256_set1_ps(255.0f));
+  };
+  auto split = [](__m256i packed, __m128i* lo, __m128i* hi) {  // [A C | B D] to [A B], [C D]
+    const __m128i p0 = _mm256_castsi256_si128(packed), p1 = _mm256_extracti128_si256(packed, 1);
+    *lo = _mm_unpacklo_epi64(p0, p1);
+    *hi = _mm_unpackhi_epi64(p0, p1);
+  };
+  const __m256i cAB = _mm256_cvtps_epi32(_mm256_mul_ps(fAB, scaleOf(aAB)));
+  const __m256i cCD = _mm256_cvtps_epi32(_mm256_mul_ps(fCD, scaleOf(aCD)));
+  __m128i exactLo, exactHi, wholeLo, wholeHi;
+  split(_mm256_packs_epi32(cAB, cCD), &exactLo, &exactHi);
+  const __m256 full = _mm256_set1_ps(255.0f * 65536.0f);
+  split(_mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(aAB, full, _CMP_EQ_OQ)),
+                           _mm256_castps_si256(_mm256_cmp_ps(aCD, full, _CMP_EQ_OQ))),
+        &wholeLo, &wholeHi);
+  q->lo = _mm_or_si128(_mm_and_si128(wholeLo, q->lo), _mm_andnot_si128(wholeLo, exactLo));
+  q->hi = _mm_or_si128(_mm_and_si128(wholeHi, q->hi), _mm_andnot_si128(wholeHi, exactHi));
+  const __m128 ab = _mm_unpacklo_ps(_mm256_castps256_ps128(aAB), _mm256_extractf128_ps(aAB, 1));
+  const __m128 cd = _mm_unpacklo_ps(_mm256_castps256_ps128(aCD), _mm256_extractf128_ps(aCD, 1));
+  q->keep = _mm_castps_si128(_mm_cmpneq_ps(_mm_movelh_ps(ab, cd), _mm_setzero_ps()));
+}
+#else
+DM_INLINE void Renormalise(const __m128i s[4], Quad* q) {
+  const __m128 f[4] = {_mm_cvtepi32_ps(s[0]), _mm_cvtepi32_ps(s[1]), _mm_cvtepi32_ps(s[2]), _mm_cvtepi32_ps(s[3])};
   const __m128 alpha = _mm_shuffle_ps(_mm_shuffle_ps(f[0], f[1], 0xFF), _mm_shuffle_ps(f[2], f[3], 0xFF), 0x88);
   const __m128 a = _mm_max_ps(alpha, _mm_set1_ps(1.0f));
   __m128 r = _mm_rcp_ps(a);
@@ -118,6 +151,8 @@ DM_INLINE void Renormalise(const __m128 f[4], Quad* q) {
   q->hi = _mm_or_si128(_mm_and_si128(wholeHi, q->hi), _mm_andnot_si128(wholeHi, _mm_packs_epi32(c2, c3)));
   q->keep = _mm_castps_si128(_mm_cmpneq_ps(alpha, _mm_setzero_ps()));
 }
+
+#endif
 
 template <Sampler S, bool ConstV>
 DM_INLINE Quad Sample4(const DrawCtx& c, const uint32_t* tex, const Rows& rows, bool straight, const uint32_t* run,
@@ -175,7 +210,7 @@ DM_INLINE Quad Sample4(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
       r3 = RowsAt(tex, c, v + 3 * dv);
       v += 4 * dv;
     }
-    __m128 sums[4];
+    __m128i sums[4];
     q.lo = LinearPair<Key>(c, u, u + du, r0, r1, sums);
     q.hi = LinearPair<Key>(c, u + 2 * du, u + 3 * du, r2, r3, sums + 2);
     u += 4 * du;
@@ -284,6 +319,9 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
       colourLo = _mm_packs_epi32(c0, c1);
       colourHi = _mm_packs_epi32(c2, c3);
     }
+    // Four wholly keyed samples leave the target as it is: not even read.
+    if constexpr (Keyed)
+      if (_mm_movemask_epi8(q.keep) == 0) continue;
     ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
     if (left < 4) std::memcpy(dst + i, tail, static_cast<size_t>(left) * 4);
   }

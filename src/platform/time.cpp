@@ -88,9 +88,9 @@ void WaitPast(uint32_t base, uint32_t span) {
   if (passed > span) return;
   const Clock::time_point target =
       Start() + std::chrono::milliseconds(sinceStart + static_cast<int64_t>(span - passed) + 1);
-  // Sleep to a little before it (the scheduler may oversleep by a fraction of a millisecond),
-  // then give the processor away until it comes: a waiting frame costs next to nothing.
-  const auto early = target - std::chrono::microseconds(300);
+  // Sleep to a little before it (the scheduler oversleeps by some tens of microseconds), then
+  // give the processor away until it comes: a waiting frame costs next to nothing.
+  const auto early = target - std::chrono::microseconds(120);
   if (Clock::now() < early) std::this_thread::sleep_until(early);
   while (Clock::now() < target) std::this_thread::yield();
   while (static_cast<uint32_t>(RealTick() - base) <= span) std::this_thread::yield();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ struct WindowState {
   SDL_Texture* texture = nullptr;
   bool windowed = false;
   bool softwareRenderer = false;
+  bool cpuScaling = false;  // a renderer whose scaling runs on the processor all the same
   bool usable = true;
   bool cursorShown = true;
   WindowHandlers handlers;
@@ -397,8 +399,22 @@ bool OpenWindow(const std::string& title, std::string* error) {
   if (!w.renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
   w.softwareRenderer = SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // An OpenGL renderer over a software rasterizer (a display without a graphics card) filters
+  // every pixel of a full screen on the CPU: it scales as cheaply as SDL's own.
+  if (!w.softwareRenderer && info.name && std::strncmp(info.name, "opengl", 6) == 0) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+        renderer.find("SWR") != std::string::npos)
+      w.cpuScaling = true;
+  }
   w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
   if (!w.texture) return fail(std::string("cannot create the frame texture: ") + SDL_GetError());
+  // A software renderer stretches smoothly at four times the cost of a nearest stretch (1.5 of
+  // the 24 ms of a frame at 1024x768): there the frame is scaled by repeating pixels.
+  if (w.softwareRenderer || w.cpuScaling) SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
 
   // Typed characters come from the keys themselves; no input-method window.
   SDL_StopTextInput();
