@@ -35,6 +35,10 @@ TEST_F(Commands, TheFirstWordAndTheWholeLine) {
     EXPECT_EQ(Has(out, "total 370:"), c.listing) << c.typed;
     EXPECT_EQ(Has(out, "### CHEATS LIST ###"), c.cheatList) << c.typed;
   }
+  Lines guid = Enter("GUID");
+  ASSERT_EQ(guid.size(), 2u);
+  EXPECT_EQ(guid[1].rfind("GUID: {", 0), 0u) << guid[1];
+  EXPECT_EQ(guid[1].size(), 6u + 38u);
   Lines help = Enter("?");
   EXPECT_EQ(help, (Lines{"?", "", "### COMMAND LIST ###", "- connect x      Logs on user x", "- open x         Logs on user x",
                          "- run x          Logs on user x, resumes session",
