@@ -411,6 +411,46 @@ TEST_F(FrameTest, ChargeMarksOnEachWallSide) {
   for (int i = 0; i <= EffectUpper; ++i) EXPECT_FALSE(EffectLife[i] > 0 && EffectKind[i] == 45);
 }
 
+int LiveOfKind(int16_t kind) {
+  int n = 0;
+  for (int i = 0; i <= EffectUpper; ++i)
+    if (EffectLife[i] > 0 && EffectKind[i] == kind) ++n;
+  return n;
+}
+
+TEST_F(FrameTest, ParkedBikeAndNightDrifters) {
+  // The bike shows while the player is in a building within 19 cells of it.
+  BikeTileX = 130;
+  BikeTileY = 120;
+  CurrentArea = 5;
+  AnimTick = 1;
+  Frame();
+  EXPECT_EQ(LiveOfKind(48), 1);
+  ResetEffectPool();
+  BikeTileX = 145;  // 20 cells east of the player's 125
+  Frame();
+  EXPECT_EQ(LiveOfKind(48), 0);
+  // Night drifters: a clock multiple of 14 between 800 and 1200, on every third tick.
+  CurrentArea = 0;
+  Clock = 812;
+  AnimTick = 3;
+  plat::ScriptRnd({0.5f, 0.25f, 0.75f, 0.5f, 1.0f});  // chance, x, y, vx, vy
+  Frame();
+  ASSERT_EQ(LiveOfKind(44), 1);
+  for (int i = 0; i <= EffectUpper; ++i)
+    if (EffectLife[i] > 0 && EffectKind[i] == 44) {
+      EXPECT_EQ(EffectX[i], PlayerX - 50);
+      EXPECT_EQ(EffectY[i], PlayerY + 50);
+      EXPECT_EQ(EffectHeight[i], 48);
+      EXPECT_EQ(EffectVX[i], 0);
+      EXPECT_EQ(EffectVY[i], 3);
+    }
+  ResetEffectPool();
+  plat::ScriptRnd({0.8f});
+  Frame();
+  EXPECT_EQ(LiveOfKind(44), 0);
+}
+
 TEST_F(FrameTest, VisibleRangeAndWallFades) {
   OpenWorld = 0;
   CameraX = 0;
