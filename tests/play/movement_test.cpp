@@ -266,3 +266,42 @@ TEST(Movement, TheBikeAcceleratesTowardTwentyAndSkidsWhenItTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Collision, ABikeHittingAWallHeadOnBouncesBackAtHalfSpeed) {
+  CleanPlayer();
+  OpenWorld = plat::kTrue;
+  PlayerRiding = plat::kTrue;
+  PlayerX = 64 * 64 + 40;
+  PlayerY = 64 * 64 + 32;
+  WallX(64, 64, 0) = 1;  // the cell's east edge
+  PlayerVelX = 20;
+  ForwardHeld = plat::kTrue;
+  UpdateWorld();
+  EXPECT_LT(PlayerX, 65 * 64);
+  EXPECT_NEAR(PlayerVelX, -10, 0.01);
+  NoClip = plat::kTrue;
+  PlayerVelX = 20;
+  const int16_t x = PlayerX;
+  UpdateWorld();
+  EXPECT_EQ(PlayerX, x + 20) << "NoClip rides through";
+}
+
+TEST(Collision, ArcadePlayersStayOnTheStreet) {
+  for (int16_t arcade : {-1, 0}) {
+    CleanPlayer();
+    ArcadeMode = arcade;
+    for (int x = 65; x <= 67; ++x)
+      for (int y = 63; y <= 65; ++y) CellBuilding(x, y) = 4;
+    PlayerX = 65 * 64 - 2;
+    PlayerY = 64 * 64 + 32;
+    PlayerPose = 1;
+    ForwardHeld = plat::kTrue;
+    UpdateWorld();
+    if (arcade) EXPECT_EQ(PlayerX, 65 * 64 - 2) << "back where he was";
+    else EXPECT_GE(PlayerX, 65 * 64);
+  }
+}
+
+}  // namespace
