@@ -74,8 +74,10 @@ void Spit(int16_t i, int16_t oldX, int16_t oldY) {
   const int16_t piece = EffectKind[i] == EffectThrownHead ? EffectBloodDrop : EffectPuff;
   if (ProjectileHitsHumans(i) == plat::kTrue) EffectLife[i] = 0;
   if (CrossedWall(i, oldX, oldY)) EffectLife[i] = 0;
+  // The burst may reuse this very slot: the trail is taken from the projectile as it was.
   const int16_t x = EffectX[i], y = EffectY[i], h = EffectHeight[i];
-  if (EffectLife[i] == 0) {
+  const int16_t vx = EffectVX[i], vy = EffectVY[i], p6 = EffectP6[i], life = EffectLife[i];
+  if (life == 0) {
     for (int n = 0; n < 6; ++n) {
       int16_t vx = plat::N16(5 - plat::Rnd() * 10.0);
       int16_t vy = plat::N16(5 - plat::Rnd() * 10.0);
@@ -83,9 +85,8 @@ void Spit(int16_t i, int16_t oldX, int16_t oldY) {
       SpawnEffect(x, y, h, vx, vy, p6, piece, 0, 0, 0);
     }
   }
-  if (plat::Mod(EffectLife[i], 2) == 0 || plat::Rnd() < 0.1f)
-    SpawnEffect(plat::S16(x - EffectVX[i]), plat::S16(y - EffectVY[i]), plat::S16(h - EffectP6[i]), 0, 0, 0,
-                piece, 0, 0, 0);
+  if (plat::Mod(life, 2) == 0 || plat::Rnd() < 0.1f)
+    SpawnEffect(plat::S16(x - vx), plat::S16(y - vy), plat::S16(h - p6), 0, 0, 0, piece, 0, 0, 0);
 }
 
 void Bomb(int16_t i, int16_t oldX, int16_t oldY) {
