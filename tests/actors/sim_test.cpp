@@ -24,25 +24,25 @@ constexpr int kFrames = 1200;
 constexpr int kFrames = 6000;
 #endif
 
-std::string SimDir() {
-  // Never destroyed: the cleanup below runs at exit, after function-local statics are gone.
-  static const std::string& dir = *new std::string([] {
+// A scratch program folder that sees the built graphics, removed when the test program ends.
+struct SimFolder {
+  std::string path;
+  ~SimFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& SimDir() {
+  static SimFolder folder{[] {
     auto p = std::filesystem::temp_directory_path() / ("dm_actors_sim_" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     std::error_code ec;
     std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
     return p.string();
-  }());
-  return dir;
+  }()};
+  return folder.path;
 }
-
-// Removes the scratch folder when the test program ends.
-struct SimCleanup {
-  ~SimCleanup() {
-    std::error_code ec;
-    std::filesystem::remove_all(SimDir(), ec);
-  }
-} sim_cleanup;
 
 void GenerateSector(uint64_t seed) {
   ClearGame();
@@ -50,8 +50,6 @@ void GenerateSector(uint64_t seed) {
   setenv("DREDMOOR_SEED", std::to_string(seed).c_str(), 1);
   plat::SeedRnd(seed);
   MapStyle = MapStyleSurface;
-  // Doors keep their swing across maps: every run starts with them shut.
-  DoorOpen.Fill(0);
   GenerateMap(0, 0, 0, 0, 0, -1);
 }
 
