@@ -11,6 +11,7 @@
 #include "actors/check_sum.h"
 #include "effects/effects.h"
 #include "fixture.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "world/collision.h"
 #include "world/generate.h"
@@ -51,9 +52,12 @@ void GenerateSector(uint64_t seed) {
   plat::SeedRnd(seed);
   MapStyle = MapStyleSurface;
   GenerateMap(0, 0, 0, 0, 0, -1);
+  DoorOpen.Fill(0);  // door states outlive a map; a run starts with every door shut
 }
 
 enum class Role { Single, Host, Client };
+
+bool IsHumanSideKind(int16_t k) { return k == KindCivilian || k == KindRebel || k == KindSwat; }
 
 // The world rules' share of a frame that drives the street (the ambient counter, breaches and
 // the population waves on the world counter's beats).
@@ -72,8 +76,8 @@ void WorldBeats() {
   if (NetGame == -1 && Hosting == -1) SpawnQuotaNpc();
 }
 
-// The player walks a loop: 120 frames ahead, a quarter turn, 60 frames standing. A bite knocks
-// him down for 40 frames, then he gets up healed.
+// The player walks a loop on the street: 120 frames ahead, a quarter turn, 60 frames standing.
+// A bite knocks him down for 40 frames; he gets up healed and is left alone for 60 frames.
 void PlayerStep(int frame) {
   int phase = frame % 180;
   if (PlayerPose == 3) {
@@ -81,15 +85,17 @@ void PlayerStep(int frame) {
       PlayerPose = 0;
       PlayerPoseTimer = 0;
       PlayerHealth = 99;
+      GodMode = -1;
     }
     return;
   }
+  if (PlayerPoseTimer > 60) GodMode = 0;
   ++PlayerPoseTimer;
   if (phase == 0) PlayerAngle = static_cast<int16_t>((PlayerAngle + 90) % 360);
   if (phase < 120) {
     int16_t nx = plat::N16(PlayerX + 3 * std::cos(PlayerAngle * 3.14 / 180));
     int16_t ny = plat::N16(PlayerY + 3 * std::sin(PlayerAngle * 3.14 / 180));
-    MoveWithCollision(PlayerX, PlayerY, nx, ny, -1, 0, 0);
+    MoveWithCollision(PlayerX, PlayerY, nx, ny, 0, 0, -1);  // he keeps to the street
     if (nx == PlayerX && ny == PlayerY) PlayerAngle = static_cast<int16_t>((PlayerAngle + 90) % 360);
     PlayerX = nx;
     PlayerY = ny;
@@ -100,8 +106,25 @@ void PlayerStep(int frame) {
   CurrentArea = CellBuilding(PlayerX / 64, PlayerY / 64);
 }
 
+// The centre of the street cell nearest cell (c, c): open ground without an object.
+void PlaceOnStreet(int c) {
+  for (int r = 0; r < 60; ++r) {
+    for (int y = c - r; y <= c + r; ++y) {
+      for (int x = c - r; x <= c + r; ++x) {
+        if (CellBuilding(x, y) == 0 && CellObject(x, y, 0) == -1 && CellObject(x, y, 1) == -1 &&
+            Ground(x, y, 0) > 0) {
+          PlayerX = static_cast<int16_t>(x * 64 + 32);
+          PlayerY = static_cast<int16_t>(y * 64 + 32);
+          return;
+        }
+      }
+    }
+  }
+}
+
 void SetUpStreet(Role role) {
   ClearGame();
+  PlaceOnStreet(role == Role::Single ? 128 : 64);  // networked games move in cells 1..126
   Hosting = role == Role::Host ? -1 : 0;
   Joined = role == Role::Client ? -1 : 0;
   NetGame = role == Role::Single ? 0 : -1;
@@ -114,8 +137,8 @@ void SetUpStreet(Role role) {
   // The persistent city by day: the street pass wants half of each quota.
   OpenWorld = -1;
   Day = 10;
-  SwatHqX = SwatHqY = 40;
-  RebelHqX = RebelHqY = 200;
+  SwatHqX = SwatHqY = role == Role::Single ? 120 : 60;
+  RebelHqX = RebelHqY = 250;
   SpawnQuota.Zombies = 60;
   SpawnQuota.Dogs = 8;
   SpawnQuota.Infected = 8;
@@ -141,6 +164,60 @@ void SetUpStreet(Role role) {
   }
 }
 
+// With DM_SIM_PNG=dir, a picture of the street around the player: 40 by 40 cells at 12 px,
+// buildings grey, walls white, the player white, NPCs by kind (zombies green, infected
+// yellow-green, dogs brown, civilians blue, rebels red, SWAT cyan), bodies dark.
+void SaveStreetPicture(const std::string& name) {
+  const char* dir = std::getenv("DM_SIM_PNG");
+  if (!dir) return;
+  constexpr int kCells = 40, kPx = 12, kSize = kCells * kPx;
+  std::vector<uint32_t> px(kSize * kSize, 0x202020);
+  const int cx0 = PlayerX / 64 - kCells / 2, cy0 = PlayerY / 64 - kCells / 2;
+  auto put = [&](int x, int y, uint32_t c) {
+    if (x >= 0 && y >= 0 && x < kSize && y < kSize) px[y * kSize + x] = c;
+  };
+  for (int cy = 0; cy < kCells; ++cy) {
+    for (int cx = 0; cx < kCells; ++cx) {
+      int mx = cx0 + cx, my = cy0 + cy;
+      if (mx < 0 || my < 0 || mx > 255 || my > 255) continue;
+      uint32_t c = CellBuilding(mx, my) >= 2 ? 0x555555 : 0x303030;
+      if (CellObject(mx, my, 0) != -1) c = 0x704020;
+      for (int y = 0; y < kPx; ++y) {
+        for (int x = 0; x < kPx; ++x) put(cx * kPx + x, cy * kPx + y, c);
+      }
+      if (WallX(mx, my, 0) != -1) {
+        for (int y = 0; y < kPx; ++y) put(cx * kPx + kPx - 1, cy * kPx + y, 0xe0e0e0);
+      }
+      if (WallY(mx, my, 0) != -1) {
+        for (int x = 0; x < kPx; ++x) put(cx * kPx + x, cy * kPx + kPx - 1, 0xe0e0e0);
+      }
+    }
+  }
+  auto dot = [&](int16_t wx, int16_t wy, uint32_t c, int r) {
+    int x = (wx - cx0 * 64) * kPx / 64, y = (wy - cy0 * 64) * kPx / 64;
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) put(x + dx, y + dy, c);
+    }
+  };
+  for (int s = 0; s < kNpcSlots; ++s) {
+    if (NpcActive[s] == 0) continue;
+    uint32_t c = 0xff00ff;
+    switch (NpcKind[s]) {
+      case KindZombie: case KindZombie2: c = 0x20c020; break;
+      case KindInfected: case KindInfected2: c = 0xa0e020; break;
+      case KindDog: c = 0x906030; break;
+      case KindCivilian: c = 0x4070ff; break;
+      case KindRebel: c = 0xff3030; break;
+      case KindSwat: c = 0x30e0e0; break;
+      default: break;
+    }
+    if (NpcState[s] == StateDying) c = (c >> 2) & 0x3f3f3f;
+    dot(NpcX[s], NpcY[s], c, 2);
+  }
+  dot(PlayerX, PlayerY, 0xffffff, 3);
+  plat::SavePng(std::string(dir) + "/" + name + ".png", px.data(), kSize, kSize);
+}
+
 struct RunResult {
   uint64_t checksum = 0;
   int violations = 0;
@@ -153,7 +230,9 @@ RunResult RunStreet(uint64_t seed, Role role, int frames) {
   GenerateSector(seed);
   SetUpStreet(role);
   RunResult result;
+  NpcField lastKind = NpcKind;
   for (int frame = 0; frame < frames; ++frame) {
+    lastKind = NpcKind;
     PlayerStep(frame);
     WorldBeats();
     UpdateNpcs();
@@ -170,13 +249,13 @@ RunResult RunStreet(uint64_t seed, Role role, int frames) {
       if (NpcKind[s] >= 0 && NpcKind[s] < 14) result.kindsSeen[NpcKind[s]] = 1;
       if (NpcState[s] == StateDying && NpcStateTimer[s] == 1) ++result.deaths;
       if (NpcState[s] == StateBite && NpcStateTimer[s] == 1) ++result.bites;
-      if (NpcInfection[s] > 0 && NpcKind[s] == KindInfected && NpcState[s] == StateSpew &&
-          NpcStateTimer[s] == 1) {
-        ++result.infections;
-      }
+      if (NpcKind[s] == KindInfected && IsHumanSideKind(lastKind[s])) ++result.infections;
     }
     result.maxActive = std::max(result.maxActive, active);
-    if (std::getenv("DM_SIM_TRACE")) printf("%d %llx\n", frame, (unsigned long long)NpcTableChecksum());
+    if (frame == 600 || frame == frames - 1) {
+      SaveStreetPicture("street_" + std::to_string(seed) + "_" + std::to_string(int(role)) + "_" +
+                        std::to_string(frame));
+    }
   }
   result.checksum = NpcTableChecksum();
   if (std::getenv("DM_SIM_VERBOSE")) {
@@ -196,6 +275,7 @@ TEST(StreetSimulation, ThreeSeedsKeepTheTableSoundAndRepeat) {
     }
     EXPECT_GT(a.deaths, 0) << "seed " << seed;
     EXPECT_GT(a.bites, 0) << "seed " << seed;
+    EXPECT_GT(a.infections, 0) << "seed " << seed;
     if (seed == 11u) {
       RunResult b = RunStreet(seed, Role::Single, kFrames);
       EXPECT_EQ(a.checksum, b.checksum);
