@@ -40,8 +40,11 @@ void PlayAt(int16_t sound, int s) {
   PlaySound(sound, SoundVolumeAt(NpcX[s], NpcY[s]), SoundPanAt(NpcX[s], NpcY[s]), 0);
 }
 
+// The shot takes a copy of the NPC's weapon: nothing in the shot may change what it carries.
 void Fire(int s) {
-  FireWeapon(NpcWeapon[s], static_cast<int16_t>(s + 1), 0, 0);
+  int16_t weapon = NpcWeapon[s];
+  int16_t shooter = static_cast<int16_t>(s + 1);
+  FireWeapon(weapon, shooter, 0, 0);
 }
 
 // What a charge does when it reaches its target; true when a bite sound follows.
