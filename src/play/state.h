@@ -282,3 +282,10 @@ inline std::array<int16_t, kPartySlots> PartyGunIgnites{};
 // ---- Read by the effect update (declared here by it; the skills own it) ----------------------
 // Frames until the placed C4 charges go off after the detonator, 0 none.
 inline int16_t C4Countdown = 0;
+
+// ---- Read and written by the actor drawing (declared here by the actors; the game frame's
+// rules own them) ---------------------------------------------------------------------------
+// Frames of the interrogation's shock being shown.
+inline int16_t ShockActive = 0;
+// A party member's attack counter is the one the drawer reads as its mode.
+inline std::array<int16_t, kPartySlots>& PartyMode = PartyAttackTimer;

@@ -19,8 +19,21 @@ void ClipSourceRect(int16_t& x, int16_t& y) {
   if (y + (SrcBottom - SrcTop) > plat::kFrameHeight) SrcBottom = SrcTop + (plat::kFrameHeight - y);
 }
 
+namespace {
+bool g_recordBlits = false;
+std::vector<BlitRecord> g_blits;
+}  // namespace
+
+void RecordBlits(bool on) {
+  g_recordBlits = on;
+  g_blits.clear();
+}
+
+const std::vector<BlitRecord>& RecordedBlits() { return g_blits; }
+
 void BltSprite(int16_t x, int16_t y, SurfaceArg surface, const plat::Rect& rect, int32_t flags) {
   if (SkipDrawing == plat::kTrue) return;
+  if (g_recordBlits) g_blits.push_back(BlitRecord{x, y, surface.surface, rect, flags});
   if (!surface.surface) return;
   // An empty or inverted rectangle (a position at or past the right or bottom edge) draws
   // nothing; the blit rejects it.

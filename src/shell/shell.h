@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "shell/graphics.h"
 #include "shell/state.h"
@@ -182,6 +183,17 @@ void ClipSourceRect(int16_t& x, int16_t& y);
 void BltSprite(int16_t x, int16_t y, SurfaceArg surface, const plat::Rect& rect,
                int32_t flags);
 void MarkAutomapDot(int16_t x, int16_t y);
+// The blit recorder, beside the device's draw recorder, for tests: while on, every BltSprite
+// that reaches the back buffer (not in catch-up frames) is kept, with the rectangle as passed
+// (after the caller's clipping). Switching it on empties the list.
+struct BlitRecord {
+  int16_t x, y;
+  const plat::Surface* surface;
+  plat::Rect rect;
+  int32_t flags;
+};
+void RecordBlits(bool on);
+const std::vector<BlitRecord>& RecordedBlits();
 void DrawEffectSprite(int16_t x, int16_t y, int16_t frame, int16_t halfSize, float red,
                       float green, float blue, int16_t asQuad);
 void DrawSpinningEffect(int16_t x, int16_t y, int16_t size, float red, float green, float blue);

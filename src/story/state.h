@@ -156,3 +156,8 @@ inline int16_t Overcast = 0;
 inline int16_t NightMission = 0;
 inline int16_t& MissionNight = NightMission;
 inline int16_t MissionTint = 0;
+
+// ---- Read by the actor drawing (declared here by the actors; the missions set them) -------
+// The house an objective names (2004, 2005), and the house of the running work job.
+inline int16_t ObjectiveTarget = 0;
+inline int16_t JobTarget = 0;

@@ -1,0 +1,538 @@
+// The actor drawing through the blit recorder (which cells land where, in which order), the
+// rules that run inside the drawers, the catch-up frame, and the screenshot cards of every look
+// and pose drawn by the game's own drawers from the generated sheets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "actors/draw.h"
+#include "fixture.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/sound.h"
+#include "platform/surface.h"
+#include "shell/shell.h"
+#include "terminal/state.h"
+#include "world/projection.h"
+
+namespace {
+
+using npc_test::ClearGame;
+
+bool HaveContent() { return std::filesystem::exists(std::string(DM_DIST_DIR) + "/gfx/legs0.bmp"); }
+
+class Drawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+    ClearGame();
+    plat::SetProgramDir(DM_DIST_DIR);
+    LoadSheet(MiscSheet, "\\gfx\\blah.bmp", false, 640, 480, true);
+    LoadSheet(FxSheet, "\\gfx\\fx.bmp", true, 256, 256, true);
+    for (int n = 0; n < 4; ++n) LoadSheet(ZombieLegsSheets[n], "\\gfx\\zlegs" + std::to_string(n) + ".bmp", false, 256, 256, true);
+    for (int n = 0; n < 7; ++n) LoadSheet(ZombieTorsoSheets[n], "\\gfx\\ztorso" + std::to_string(n) + ".bmp", false, 256, 256, true);
+    for (int n = 0; n < 2; ++n) LoadSheet(ZombieHeadSheets[n], "\\gfx\\zheads" + std::to_string(n) + ".bmp", false, 256, 256, true);
+    for (int n = 0; n < 5; ++n) LoadSheet(GunSheets[n], "\\gfx\\guns" + std::to_string(n) + ".bmp", false, 256, 256, true);
+    for (int n = 0; n < 3; ++n) LoadSheet(HeadSheets[n], "\\gfx\\heads" + std::to_string(n) + ".bmp", false, 256, 256, true);
+    IsNight = 0;
+    SkipDrawing = 0;
+    DisturbedMode = 0;
+    Centre(4000, 4000);
+  }
+  void TearDown() override { RecordBlits(false); }
+  // The camera puts world point (x, y) at the screen's centre.
+  static void Centre(int16_t x, int16_t y) {
+    CameraX = CameraY = 0;
+    ProjectToScreen(x, y);
+    CameraX = ProjX - 320;
+    CameraY = ProjY - 240;
+  }
+  static int Zombie(int16_t slot, int16_t state, int16_t timer, int16_t angle = 0) {
+    NpcActive[slot] = -1;
+    NpcKind[slot] = KindZombie;
+    NpcX[slot] = NpcY[slot] = 4000;
+    NpcState[slot] = state;
+    NpcStateTimer[slot] = timer;
+    NpcAngle[slot] = angle;
+    NpcLegsLook[slot] = 1;
+    NpcTorsoLook[slot] = 2;
+    NpcHeadLook[slot] = 3;
+    return slot;
+  }
+  static int Human(int16_t slot, int16_t kind, int16_t state, int16_t timer, int16_t angle = 0) {
+    Zombie(slot, state, timer, angle);
+    NpcKind[slot] = kind;
+    NpcWeapon[slot] = -1;
+    NpcHeadLook[slot] = 0;
+    NpcTorsoLook[slot] = 1;
+    return slot;
+  }
+  static std::vector<BlitRecord> Blits(int16_t slot) {
+    RecordBlits(true);
+    DrawActor(slot);
+    auto r = RecordedBlits();
+    RecordBlits(false);
+    return r;
+  }
+  static int Row(const BlitRecord& b) { return b.rect.top / 32; }
+};
+
+// The facing octant of every whole angle, the same rule for the dispatch and the humans.
+TEST(Octant, FacingColumnsOverAFullTurnAndBeyond) {
+  for (int a = 0; a <= 360; ++a) {
+    int f = FacingOctant(a);
+    int want = ((383 - a) / 45 + 1) % 8;
+    EXPECT_EQ(f, want) << a;
+  }
+  EXPECT_EQ(FacingOctant(0), 1);    // east is down-right
+  EXPECT_EQ(FacingOctant(90), 7);   // south (screen down-left)
+  EXPECT_EQ(FacingOctant(430), 0);  // a peer's angle past 428 stays a column
+  EXPECT_GE(FacingOctant(1000), 0);
+}
+
+TEST_F(Drawing, ZombieLayersByFacingPoseAndLying) {
+  // Walking at timer 0 shows stride 1; facing 0 stacks legs, torso, head; facing 4 the torso
+  // goes over the head.
+  Zombie(5, StateWalk, 0, 90);  // f 7
+  auto b = Blits(5);
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0].surface, ZombieLegsSheets[0].get());
+  EXPECT_EQ(Row(b[0]), 1 + 5 * 1);  // stride 1 of look 1: frame 6
+  EXPECT_EQ(b[1].surface, ZombieTorsoSheets[1].get());
+  EXPECT_EQ(b[1].y, b[0].y - 29);
+  EXPECT_EQ(b[2].surface, ZombieHeadSheets[1].get());
+  EXPECT_EQ(b[2].y, b[0].y - 54);
+  NpcAngle[5] = 270;  // f 3
+  b = Blits(5);
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[1].surface, ZombieHeadSheets[1].get());
+  EXPECT_EQ(b[2].surface, ZombieTorsoSheets[1].get());
+  EXPECT_EQ(b[0].rect.left, 3 * 32);
+  // Dying past 20 frames lies: legs pose 4 in column g; even slots and odd slots split facing 0.
+  Zombie(6, StateDying, 30, 360 - 315 + 45);  // angle 90 -> f 7 (odd): g 3
+  b = Blits(6);
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0].rect.left, 3 * 32);
+  Zombie(6, StateDying, 30, 0);  // f 1 -> g 0: legs first at (+7, +16)
+  auto c = Blits(6);
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].surface, ZombieLegsSheets[(4 + 5) / 8].get());
+  EXPECT_EQ(c[1].x - c[0].x, 18);
+  EXPECT_EQ(c[1].y - c[0].y, 22);
+}
+
+TEST_F(Drawing, ZombieTableOfStatesWoundsAndPages) {
+  struct Case {
+    int16_t state, timer, mode, headLook;
+    size_t blits;
+  };
+  const Case cases[] = {
+      {StateIdle, 0, 0, 3, 3},     {StateDying, 5, 0, 3, 3}, {StateDying, 202, 0, 3, 3},
+      {StateThrown, 0, 0, 3, 2},   {StateWalk, 0, 3, 3, 2},  {StateWalk, 0, 4, 3, 1},
+      {StateWalk, 0, 0, 5, 3},     {StateBite, 3, 0, 5, 2},  {StateWalk, 0, 0, 6, 2},
+  };
+  for (const Case& k : cases) {
+    ClearGame();
+    Centre(4000, 4000);
+    Zombie(9, k.state, k.timer, 45);
+    NpcMode[9] = k.mode;
+    NpcHeadLook[9] = k.headLook;
+    size_t before = EffectLife.size();
+    (void)before;
+    auto b = Blits(9);
+    EXPECT_EQ(b.size(), k.blits) << k.state << " " << k.timer << " mode " << k.mode << " head " << k.headLook;
+    if (k.state == StateThrown) {
+      EXPECT_EQ(NpcStateTimer[9], 5);
+      for (auto& r : b) EXPECT_NE(r.surface, ZombieLegsSheets[0].get());
+    }
+    if (k.state == StateDying && k.timer == 202) {
+      // The even blink puts the body at y -100: every clipped cell is empty.
+      for (auto& r : b) EXPECT_LE(r.rect.bottom, r.rect.top);
+    }
+  }
+}
+
+TEST_F(Drawing, EmptyRectanglesDrawNothing) {
+  plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(10, 20, 30));
+  int16_t x = 100, y = -100;
+  SrcRect = plat::Rect{0, 0, 32, 32};
+  ClipSourceRect(x, y);
+  BltSprite(x, y, ZombieLegsSheets[0], SrcRect, 1);
+  for (int yy = 0; yy < 40; ++yy)
+    for (int xx = 90; xx < 140; ++xx) ASSERT_EQ(plat::BackBuffer().GetPixel(xx, yy), plat::Rgb(10, 20, 30));
+}
+
+TEST_F(Drawing, NightNetworkSlotsAndSlotRange) {
+  Zombie(2, StateIdle, 0);
+  NetGame = -1;
+  EXPECT_TRUE(Blits(2).empty());  // a player's stand-in: only its fire
+  NetGame = 0;
+  EXPECT_EQ(Blits(2).size(), 3u);
+  RecordBlits(true);
+  DrawActor(64);
+  DrawActor(-1);
+  DrawHuman(65, 0, 0, 0);
+  DrawHuman(99, 0, 0, 0);
+  DrawHuman(104, 0, 0, 0);
+  EXPECT_TRUE(RecordedBlits().empty());
+  RecordBlits(false);
+}
+
+TEST_F(Drawing, HumanPosesLooksAndLayers) {
+  // A walking civilian has torso pose 5, a walking SWAT officer pose 1.
+  Human(10, KindCivilian, StateWalk, 3, 0);
+  auto b = Blits(10);
+  ASSERT_GE(b.size(), 4u);
+  int torsoFrame = 5 + 7 * 1;
+  bool seen = false;
+  for (auto& r : b)
+    if (r.surface == TorsoSheet[torsoFrame / 8].get() && Row(r) == torsoFrame % 8) seen = true;
+  EXPECT_TRUE(seen);
+  Human(10, KindSwat, StateWalk, 3, 0);
+  b = Blits(10);
+  torsoFrame = 1 + 7 * 1;
+  seen = false;
+  for (auto& r : b)
+    if (r.surface == TorsoSheet[torsoFrame / 8].get() && Row(r) == torsoFrame % 8) seen = true;
+  EXPECT_TRUE(seen);
+  // Dying for more than 19 frames lies: legs pose 6.
+  Human(10, KindCivilian, StateDying, 20, 0);
+  b = Blits(10);
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(b[0].surface, LegsSheet[(6 + 7) / 8].get());
+  EXPECT_EQ(Row(b[0]), (6 + 7) % 8);
+  // Torso gone: the head look becomes 8 for good; legs and the remains' skin layer only.
+  Human(11, KindCivilian, StateIdle, 0, 0);
+  NpcMode[11] = 4;
+  b = Blits(11);
+  EXPECT_EQ(NpcHeadLook[11], 8);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[1].surface, TorsoSheet[210 / 8].get());
+  EXPECT_EQ(Row(b[1]), 210 % 8);
+}
+
+TEST_F(Drawing, EditorFigureAndHeadAccessoryRows) {
+  PlayerAngle = 0;
+  PlayerPose = 0;
+  PlayerWeapon = -1;
+  PlayerHeadLook = 0;
+  PlayerAccessory = {1, 5, 0, 0};
+  RecordBlits(true);
+  DrawHuman(0, 430, 150, 0);
+  auto b = RecordedBlits();
+  RecordBlits(false);
+  ASSERT_EQ(b.size(), 6u);  // legs, skin, torso, head, two accessories
+  EXPECT_EQ(b[0].x, 430);
+  EXPECT_EQ(b[0].y, 150);
+  EXPECT_EQ(b[0].rect.left, 32);  // facing 1
+  EXPECT_EQ(b[3].y, 150 - 56);
+  // Head pose 2 (lying) takes every accessory's second row.
+  RecordBlits(true);
+  DrawHead(100, 200, 2, 0, 1, 5, 0, 0, 0);
+  auto h = RecordedBlits();
+  RecordBlits(false);
+  ASSERT_EQ(h.size(), 3u);
+  EXPECT_EQ(h[1].rect.top, 32);
+  EXPECT_EQ(h[2].rect.top, ((5 * 2 - 2) % 8) * 32 + 32);
+  // Accessory ids outside 1..44 and heads past the sheets draw nothing.
+  RecordBlits(true);
+  DrawHead(100, 200, 24, 0, 1, 0, 0, 0, 0);
+  DrawHead(100, 200, 1, 0, 45, -3, 0, 0, 0);
+  EXPECT_EQ(RecordedBlits().size(), 1u);
+  RecordBlits(false);
+}
+
+TEST_F(Drawing, HeldWeaponCellsFlashesAndSounds) {
+  // The one-handed aim at facing 2: the torso 8 pixels right, the gun at its own offset.
+  DrawnActor = 5;
+  NpcState[5] = 0;
+  NpcWeapon[5] = 0;
+  RecordBlits(true);
+  DrawTorso(100, 200, 2, 2, 0, 0);
+  auto b = RecordedBlits();
+  RecordBlits(false);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].x, 108);
+  EXPECT_EQ(b[1].x, 124);
+  EXPECT_EQ(b[1].y, 200 - 26 - 2);
+  // Weapon -1: no cell, no draw of chance, whatever the firing flag.
+  uint64_t r0 = plat::RndDraws();
+  int16_t firing = -1;
+  RecordBlits(true);
+  DrawHeldWeapon(100, 200, 2, -1, 2, firing);
+  EXPECT_TRUE(RecordedBlits().empty());
+  RecordBlits(false);
+  EXPECT_EQ(plat::RndDraws(), r0);
+  // An NPC shooting a burst flashes at timer 0..2 (two glows, each a size and a spin).
+  NpcState[5] = StateBurst;
+  for (int t = 0; t <= 4; ++t) {
+    NpcStateTimer[5] = static_cast<int16_t>(t);
+    firing = 0;
+    uint64_t before = plat::RndDraws();
+    DrawHeldWeapon(100, 200, 2, 0, 2, firing);
+    EXPECT_EQ(plat::RndDraws() - before, t <= 2 ? 4u : 0u) << t;
+  }
+  // The player's laser dot on even ticks, never at facing 4; the chainsaw never flashes.
+  DrawnActor = -1;
+  PlayerWeapon = 4;
+  LaserSightTimer = 10;
+  PlayerAttackFrame = 0;
+  PlayerAttackPose = 0;
+  for (int tick : {2, 3}) {
+    AnimTick = static_cast<int16_t>(tick);
+    firing = 0;
+    uint64_t before = plat::RndDraws();
+    DrawHeldWeapon(100, 200, 3, 4, 1, firing);
+    EXPECT_EQ(plat::RndDraws() - before, tick % 2 == 0 ? 1u : 0u);
+    before = plat::RndDraws();
+    DrawHeldWeapon(100, 200, 3, 4, 4, firing);
+    EXPECT_EQ(plat::RndDraws() - before, 0u);
+  }
+  LaserSightTimer = 0;
+  PlayerWeapon = 8;
+  PlayerAttackFrame = 2;
+  PlayerAttackPose = 9;
+  firing = 0;
+  uint64_t before = plat::RndDraws();
+  DrawHeldWeapon(100, 200, 2, 8, 1, firing);
+  EXPECT_EQ(plat::RndDraws(), before);
+}
+
+TEST_F(Drawing, RotatedQuadAndFootstep) {
+  plat::D3D().Record(true);
+  int16_t radius = 20;
+  DrawRotatedQuad(300, 200, 36, 1, 1, 1, radius);
+  auto rec = plat::D3D().Records();
+  plat::D3D().Record(false);
+  EXPECT_EQ(radius, 30);
+  ASSERT_EQ(rec.size(), 2u);
+  // 360 Mod 360 = 0: the first quad's corner 0 lies on the right, unrotated (vertex 2 here).
+  EXPECT_NEAR(rec[0].v[2].sx, 320, 0.6);
+  EXPECT_NEAR(rec[0].v[2].sy, 200, 0.6);
+  // A timer past 3276 still turns (the product is 32-bit).
+  radius = 20;
+  DrawRotatedQuad(300, 200, 3300, 1, 1, 1, radius);
+  plat::OpenAudio();
+  SoundOn = -1;
+  ScreenMode = 0;
+  for (int i = 0; i < 20; ++i) {
+    ReleaseSound(0);
+    PlayFootstep();
+    int hz = plat::SoundGetFrequency(SoundBufferOf(0));
+    int vol = plat::SoundGetVolume(SoundBufferOf(0));
+    EXPECT_GE(hz, 20000);
+    EXPECT_LE(hz, 20100);
+    EXPECT_GE(vol, -2000);
+    EXPECT_LE(vol, -1800);
+  }
+}
+
+TEST_F(Drawing, FootstepsAtTimerZeroAndTenForThePlayerOnly) {
+  plat::OpenAudio();
+  PlayerPose = 1;
+  PlayerWeapon = -1;
+  for (int t = 0; t < 20; ++t) {
+    PlayerPoseTimer = static_cast<int16_t>(t);
+    uint64_t before = plat::RndDraws();
+    DrawHuman(0, 0, 0, 0);
+    EXPECT_EQ(plat::RndDraws() - before, (t == 0 || t == 10) ? 2u : 0u) << t;
+  }
+  Human(12, KindSwat, StateWalk, 0, 0);
+  uint64_t before = plat::RndDraws();
+  DrawActor(12);
+  EXPECT_EQ(plat::RndDraws(), before);
+}
+
+// The same states drawn once and once in a catch-up frame leave the same world behind.
+TEST_F(Drawing, CatchUpFramesRunTheSameRules) {
+  auto setUp = [&] {
+    ClearGame();
+    Centre(4000, 4000);
+    Zombie(4, StateSpew, 2, 10);
+    Zombie(5, StateThrown, 0, 100);
+    Zombie(6, StateWalk, 3, 200);
+    NpcMode[6] = 1;
+    Zombie(7, StateWalk, 3, 300);
+    NpcMode[7] = 3;
+    Human(8, KindInfected, StateSpew, 18, 20);
+    Human(9, KindSwat, StateBurst, 1, 60);
+    NpcWeapon[9] = 4;
+    Human(10, KindRebel, StateIdle, 0, 80);
+    NpcWeapon[10] = 99;
+    Human(11, KindCivilian, StateIdle, 0, 100);
+    NpcMode[11] = 4;
+    PlayerPose = 1;
+    PlayerPoseTimer = 10;
+    PlayerWeapon = 8;
+    LaserSightTimer = 5;
+    ArcadeMode = -1;
+    PowerUpKind = 5;
+    PowerUpTimer = 30;
+  };
+  auto run = [&] {
+    for (int s = 4; s <= 11; ++s) DrawActor(static_cast<int16_t>(s));
+    DrawHuman(0, 0, 0, 0);
+  };
+  plat::OpenAudio();
+  setUp();
+  plat::SeedRnd(7);
+  run();
+  auto npcs = std::vector<std::array<int16_t, 64>>{NpcStateTimer, NpcBurn, NpcHeadLook};
+  auto live = [] {
+    std::multiset<std::pair<int, int>> v;
+    for (size_t i = 0; i < EffectLife.size(); ++i)
+      if (EffectLife[i] > 0) v.insert({EffectKind[i], EffectLife[i]});
+    return v;
+  };
+  auto effects = live();
+  uint64_t draws = plat::RndDraws();
+  int16_t chain = ChainsawIdle;
+  setUp();
+  plat::SeedRnd(7);
+  SkipDrawing = -1;
+  run();
+  SkipDrawing = 0;
+  EXPECT_EQ(NpcStateTimer, npcs[0]);
+  EXPECT_EQ(NpcBurn, npcs[1]);
+  EXPECT_EQ(NpcHeadLook, npcs[2]);
+  EXPECT_EQ(live(), effects);
+  EXPECT_EQ(plat::RndDraws(), draws);
+  EXPECT_EQ(ChainsawIdle, chain);
+}
+
+// Every assembled figure, in every pose and facing, is one connected silhouette.
+TEST_F(Drawing, EveryHumanFigureIsOneSilhouette) {
+  std::vector<uint32_t> px(640 * 480);
+  auto components = [&]() {
+    const plat::Surface& bb = plat::BackBuffer();
+    std::vector<uint8_t> seen(640 * 480, 0);
+    int n = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        if (seen[y * 640 + x] || bb.GetPixel(x, y) == 0) continue;
+        ++n;
+        std::vector<int> st{y * 640 + x};
+        seen[y * 640 + x] = 1;
+        while (!st.empty()) {
+          int p = st.back();
+          st.pop_back();
+          int cx = p % 640, cy = p / 640;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              int qx = cx + dx, qy = cy + dy;
+              if (qx < 0 || qy < 0 || qx >= 640 || qy >= 480) continue;
+              int q = qy * 640 + qx;
+              if (seen[q] || bb.GetPixel(qx, qy) == 0) continue;
+              seen[q] = 1;
+              st.push_back(q);
+            }
+        }
+      }
+    return n;
+  };
+  FigureRecord r;
+  r.kind = KindSwat;
+  r.legsLook = 2, r.torsoLook = 2, r.headLook = 0;
+  r.accessory = {7, 0, 0, 0};
+  int broken = 0;
+  for (int16_t state : {0, 1, 3, 10, 11}) {
+    for (int16_t t : {0, 7, 12, 26}) {  // no shot: a flash is a glow of its own
+      for (int f = 0; f < 8; ++f) {
+        r.state = state, r.timer = t, r.angle = static_cast<int16_t>(((8 - f) % 8) * 45 + 20);
+        r.weapon = state >= 10 ? 4 : -1;
+        plat::ColorFill(plat::BackBuffer(), nullptr, 0);
+        DrawFigure(r, 300, 200, 0);
+        if (components() != 1) {
+          ++broken;
+          ADD_FAILURE() << "state " << state << " timer " << t << " facing " << f;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(broken, 0);
+}
+
+// Cards of every look and pose drawn by the game's drawers, for a look (build/tests/actors).
+TEST_F(Drawing, ScreenshotCards) {
+  std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
+  std::filesystem::create_directories(dir);
+  auto save = [&](const std::string& name) {
+    plat::SavePng(dir + "/" + name, plat::BackBuffer().Pixels(), 640, 480);
+  };
+  auto ground = [] { plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88)); };
+  // Humans: rows of poses, eight facings each.
+  const int16_t states[] = {0, 1, 3, 10, 11, 13, 14};
+  const int16_t timers[] = {0, 6, 5, 3, 1, 0, 8};
+  struct Look {
+    int16_t legs, torso, head, weapon, kind;
+    std::array<int16_t, 4> acc;
+  };
+  const Look looks[] = {{0, 0, 0, 0, 2, {1, 5, 0, 0}}, {2, 2, 3, 4, 4, {7, 0, 0, 0}},
+                        {3, 15, 4, 5, 2, {17, 0, 0, 0}}, {4, 3, 0, 13, 3, {2, 0, 12, 0}},
+                        {7, 7, 3, 9, 2, {3, 0, 8, 0}}, {1, 12, 1, 14, 6, {4, 6, 0, 21}}};
+  int card = 0;
+  for (const Look& L : looks) {
+    ground();
+    for (int row = 0; row < 7; ++row)
+      for (int f = 0; f < 8; ++f) {
+        FigureRecord r;
+        r.kind = L.kind, r.legsLook = L.legs, r.torsoLook = L.torso, r.headLook = L.head;
+        r.weapon = L.weapon, r.accessory = L.acc;
+        r.state = states[row], r.timer = timers[row];
+        r.angle = static_cast<int16_t>(((9 - f) % 8) * 45);
+        DrawFigure(r, static_cast<int16_t>(20 + f * 76), static_cast<int16_t>(60 + row * 62), 0);
+      }
+    save("humans" + std::to_string(card++) + ".png");
+  }
+  // Every torso look (with its skin) standing, and every head with accessories 1..44.
+  ground();
+  for (int look = 0; look < 32; ++look) {
+    FigureRecord r;
+    r.torsoLook = static_cast<int16_t>(look), r.legsLook = static_cast<int16_t>(look % 10);
+    r.headLook = static_cast<int16_t>(look % 8), r.angle = 45;
+    DrawFigure(r, static_cast<int16_t>(10 + (look % 16) * 39), static_cast<int16_t>(80 + (look / 16) * 120), 0);
+  }
+  for (int id = 1; id <= 44; ++id)
+    DrawHead(static_cast<int16_t>(10 + ((id - 1) % 22) * 28), static_cast<int16_t>(380 + ((id - 1) / 22) * 44), 1, 0,
+             static_cast<int16_t>(id), 0, 0, 0, 0);
+  save("looks.png");
+  // Zombies: poses by row, lying directions and wound modes.
+  ground();
+  const int16_t zstates[] = {0, 1, 1, 3, 3, 4, 5};
+  const int16_t ztimers[] = {0, 3, 22, 15, 40, 3, 3};
+  for (int row = 0; row < 7; ++row)
+    for (int f = 0; f < 8; ++f) {
+      int slot = 20 + f;
+      Zombie(static_cast<int16_t>(slot), zstates[row], ztimers[row], static_cast<int16_t>(((9 - f) % 8) * 45));
+      NpcLegsLook[slot] = static_cast<int16_t>(row % 6);
+      NpcTorsoLook[slot] = static_cast<int16_t>((row + f) % 9);
+      NpcHeadLook[slot] = static_cast<int16_t>(f % 5);
+      NpcMode[slot] = static_cast<int16_t>(row == 6 ? f % 5 : 0);
+      // Place it by screen: the camera moves for each.
+      Centre(4000, 4000);
+      CameraX -= 20 + f * 76 + 16 - 320;
+      CameraY -= 60 + row * 62 + 30 - 240;
+      DrawActor(static_cast<int16_t>(slot));
+    }
+  save("zombies.png");
+  // Every gun in each pose and facing.
+  ground();
+  for (int w = 0; w <= 22; ++w) {
+    if (w > 14 && w < 20) continue;
+    int i = w < 15 ? w : w - 5;
+    for (int p = 0; p < 4; ++p) {
+      DrawnActor = 5;
+      NpcState[5] = 0;
+      int16_t fire = 0;
+      int16_t x = static_cast<int16_t>(8 + (i % 6) * 106 + p * 26), y = static_cast<int16_t>(40 + (i / 6) * 110);
+      for (int f = 0; f < 8; f += 2) DrawHeldWeapon(x, static_cast<int16_t>(y + f * 12), static_cast<int16_t>(p), static_cast<int16_t>(w), static_cast<int16_t>(f), fire);
+    }
+  }
+  save("guns.png");
+}
+
+}  // namespace
