@@ -57,10 +57,6 @@ std::vector<std::string> CheckNpcTables();
 // The biter drags NPCs near it to itself and devours them.
 void DevourNearby(int16_t slot);
 
-// Volume (hundredths of a decibel) and pan of a sound at a world point, as the player hears it.
-int32_t SoundVolumeAt(int16_t x, int16_t y);
-int32_t SoundPanAt(int16_t x, int16_t y);
-
 // Draws a person's layered figure: who 0 the player. With screenX and screenY both above 0 the
 // figure stands at that screen point instead of its place on the map; marker -1 adds a marker.
 void DrawHuman(int16_t who, int16_t screenX, int16_t screenY, int16_t marker);
