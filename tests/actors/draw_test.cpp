@@ -3,6 +3,7 @@
 // and pose drawn by the game's own drawers from the generated sheets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -41,15 +42,33 @@ class Drawing : public ::testing::Test {
     IsNight = 0;
     SkipDrawing = 0;
     DisturbedMode = 0;
+    ViewAngle = 0;
+    UpdateViewMatrix();
     Centre(4000, 4000);
   }
   void TearDown() override { RecordBlits(false); }
   // The camera puts world point (x, y) at the screen's centre.
-  static void Centre(int16_t x, int16_t y) {
-    CameraX = CameraY = 0;
-    ProjectToScreen(x, y);
-    CameraX = ProjX - 320;
-    CameraY = ProjY - 240;
+  static void Centre(int16_t x, int16_t y) { At(x, y, 320, 240); }
+  // The camera puts world point (x, y) at screen point (sx, sy).
+  // The screen point depends on the camera linearly: solve with the measured slopes.
+  static void At(int16_t x, int16_t y, int sx, int sy) {
+    auto at = [&](int32_t cx, int32_t cy, double& px, double& py) {
+      CameraX = cx, CameraY = cy;
+      ProjectToScreen(x, y);
+      px = ProjX - CameraX, py = ProjY - CameraY;
+    };
+    int32_t cx = std::lround((0.75 * x - 0.75 * y) * 1.5) - sx, cy = std::lround((0.375 * x + 0.375 * y) * 1.5) - sy;
+    for (int i = 0; i < 3; ++i) {
+      double p0x, p0y, p1x, p1y, p2x, p2y;
+      at(cx, cy, p0x, p0y);
+      at(cx + 100, cy, p1x, p1y);
+      at(cx, cy + 100, p2x, p2y);
+      double a = (p1x - p0x) / 100, b = (p2x - p0x) / 100, c = (p1y - p0y) / 100, d = (p2y - p0y) / 100;
+      double ex = sx - p0x, ey = sy - p0y, det = a * d - b * c;
+      cx += static_cast<int32_t>(std::lround((d * ex - b * ey) / det));
+      cy += static_cast<int32_t>(std::lround((a * ey - c * ex) / det));
+    }
+    CameraX = cx, CameraY = cy;
   }
   static int Zombie(int16_t slot, int16_t state, int16_t timer, int16_t angle = 0) {
     NpcActive[slot] = -1;
@@ -513,9 +532,7 @@ TEST_F(Drawing, ScreenshotCards) {
       NpcHeadLook[slot] = static_cast<int16_t>(f % 5);
       NpcMode[slot] = static_cast<int16_t>(row == 6 ? f % 5 : 0);
       // Place it by screen: the camera moves for each.
-      Centre(4000, 4000);
-      CameraX -= 20 + f * 76 + 16 - 320;
-      CameraY -= 60 + row * 62 + 30 - 240;
+      At(4000, 4000, 20 + f * 76 + 16, 60 + row * 62 + 30);
       DrawActor(static_cast<int16_t>(slot));
     }
   save("zombies.png");

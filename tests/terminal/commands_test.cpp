@@ -212,6 +212,9 @@ TEST_F(Commands, ReviveRestoresTheSlotThatDied) {
 // ---- The appearance editor -------------------------------------------------------------------
 
 TEST_F(Commands, TheEditorSteps) {
+  // The editor draws the figure, which loads its body pages.
+  std::error_code ec;
+  std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", dir_ / "gfx", ec);
   struct Case {
     int16_t area, value;
     const char* input;
