@@ -1,10 +1,12 @@
 // PLACEHOLDER: the adaptive music and the arcade start, as the splash and the terminal call them
 // before the game frame's rules exist. Replace with the real UpdateMusic, ArcadeAnswer and
 // StartArcadeGame; nothing here may stay once they land.
+#include "play/loadout.h"
 #include "play/play.h"
 #include "play/state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "story/state.h"
 #include "world/generate.h"
 #include "world/state.h"
 
@@ -26,6 +28,9 @@ void StartArcadeGame() {
   ArcadeMode = -1;
   OpenWorld = 0;
   Score = 0;
+  ResetPlayerArsenal(0);
   ScreenMode = ScreenModeGame;
+  NightMission = 0;
+  RoundTimer = -100;
   ScreenFade = 100;
 }
