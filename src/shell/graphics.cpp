@@ -1,5 +1,7 @@
 // Sprite sheets: which bitmap fills which surface, in which kind and size, and when.
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/rt.h"
@@ -68,6 +70,25 @@ void LoadSheet(Sheet& dst, const std::string& gamePath, bool texture, int32_t wi
   if (!texture && blackKey) dst->SetColorKeyed(true);
 }
 
+// The body pages and the boss sheets are read when an actor first needs them, in the middle of
+// a game; one that is missing ends start-up here, by its name, instead of the game later.
+void CheckOnDemandPages() {
+  std::vector<std::string> names;
+  for (int k : {0, 1, 2, 4, 5, 6, 7}) {
+    names.push_back("\\gfx\\blegs" + Num(k) + ".bmp");
+    names.push_back("\\gfx\\btorso" + Num(k) + ".bmp");
+  }
+  for (int n = 0; n < kLegsPages; ++n) names.push_back("\\gfx\\legs" + Num(n) + ".bmp");
+  for (int n = 0; n < kTorsoPages; ++n) names.push_back("\\gfx\\torso" + Num(n) + ".bmp");
+  for (int n = 0; n < kAccessoryPages; ++n) names.push_back("\\gfx\\haccs" + Num(n) + ".bmp");
+  for (const std::string& name : names) {
+    std::string path = plat::ResolvePath(name);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+      plat::Fatal("Cannot load the bitmap " + name + ": the file is missing");
+  }
+}
+
 void LoadGraphics() {
   ResetGameState(0);
   SetDefaultKeys();
@@ -122,6 +143,7 @@ void LoadGraphics() {
   }
   LoadSheet(BansheeSheet, "\\gfx\\banshee.bmp", kTexture, 256, 256, kBlackKey);
   Boot("ENCRYPTION COMPLETE");
+  CheckOnDemandPages();
   Boot("BUILDING [" + BootHex() + "]");
   ScreenMode = ScreenModeTerminal;
 }

@@ -67,6 +67,8 @@ void LoadSheet(Sheet& dst, const std::string& gamePath, bool texture, int32_t wi
 std::string SceneFileName(int16_t style, const std::string& stem, int n);
 
 void LoadGraphics();
+// Ends the program, naming the file, when a body page or a boss sheet is missing.
+void CheckOnDemandPages();
 // Style 0..4 (MapStyle); other values load nothing.
 void LoadSceneGraphics(int16_t style);
 // Variant 0..7; variant 3 uses the pictures of 0 and is written back as 0. Other values load

@@ -1,4 +1,5 @@
 // Loading: the boot sequence, the scene sets of the map styles, the pages loaded on demand.
+#include <filesystem>
 #include <regex>
 
 #include "fixture.h"
@@ -126,6 +127,17 @@ TEST_F(GraphicsTest, NumbersOutOfRangeLoadNothing) {
 TEST_F(GraphicsTest, AMissingBitmapEndsTheProgramNamingTheFile) {
   EXPECT_EXIT(LoadSheet(FxSheet, "\\gfx\\nothere.bmp", true, 256, 256, true),
               ::testing::ExitedWithCode(1), "nothere\\.bmp");
+}
+
+TEST_F(GraphicsTest, AMissingPageOfTheActorsEndsStartUpNamingIt) {
+  CheckOnDemandPages();  // all there: nothing happens
+  for (const char* name : {"legs4", "torso27", "haccs0", "btorso7"}) {
+    std::string path = dir_ + "/gfx/" + name + ".bmp";
+    std::string kept = path + ".kept";
+    std::filesystem::rename(path, kept);
+    EXPECT_EXIT(CheckOnDemandPages(), ::testing::ExitedWithCode(1), std::string(name) + "\\.bmp");
+    std::filesystem::rename(kept, path);
+  }
 }
 
 TEST_F(GraphicsTest, ABitmapOfAnotherSizeKeepsItsPixelsAtTheTopLeft) {
