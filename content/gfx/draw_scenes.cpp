@@ -201,15 +201,16 @@ Col StreetTile(int style, int code, float u, float v) {
     case 7:
       paint(Near(v, 15.5f) > 3.5f && u > 8 && u < 54, white);
       break;
-    case 14: {  // patched asphalt
+    case 14: {  // a patch of newer asphalt, clear of the edges
       float p = TN(u, v, 2, 2, 5);
-      if (p > 0.58f) c = Mul(road, 0.78f);
+      float edge = std::min(std::min(u, kPeriod - u), std::min(v, kPeriod - v));
+      if (p > 0.55f && edge > 8) c = Mul(road, 0.84f);
       break;
     }
-    case 15: {  // a manhole cover
-      float d = std::hypot(u - 31, v - 31);
-      if (d < 13) c = (Near(d, 3.f) < 0.7f) ? C(40, 40, 42) : C(96, 92, 86);
-      else if (d < 14.5f) c = C(36, 36, 38);
+    case 15: {  // fine cracks
+      float k = std::fabs(TN(u, v, 3, 3, 17) - 0.5f);
+      float edge = std::min(std::min(u, kPeriod - u), std::min(v, kPeriod - v));
+      if (k < 0.018f && edge > 4) c = Mul(road, 0.6f);
       break;
     }
     default: break;
@@ -505,11 +506,13 @@ Col Window(Col wall, float u, float v, float u0, float u1, float v0, float v1, i
   return c;
 }
 
-// The frame of a doorway: the game blacks out texels 8..56 below row 61 and hangs the door in.
+// The frame of a doorway: on door cells the game blacks out texels 8..56 below row 61 and hangs
+// the door in it.
 Col DoorFrame(Col wall, float u, float v, Col frame) {
   if (v >= 54 && v < 61 && u > 4 && u < 58) return frame;                  // lintel
   if (v >= 54 && ((u > 4 && u < 8) || (u > 54 && u < 58))) return Mul(frame, 0.85f);  // jambs
-  if (v > 61 && u >= 8 && u <= 54) return C(16, 14, 14);                     // the doorway
+  // Where no door hangs the opening is bricked up, a shade darker than the wall.
+  if (v > 61 && u >= 8 && u <= 54) return Mul(wall, 0.78f);
   return wall;
 }
 

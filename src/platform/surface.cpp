@@ -73,6 +73,38 @@ std::unique_ptr<Surface> LoadBmp(const std::string& path, bool colorKeyed, std::
   return s;
 }
 
+bool BltStretch(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect) {
+  const int64_t sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;
+  const int64_t dl = dstRect.left, dt = dstRect.top, dr = dstRect.right, db = dstRect.bottom;
+  if (sr <= sl || sb <= st || dr <= dl || db <= dt) return false;
+  const int64_t sw = sr - sl, sh = sb - st, dw = dr - dl, dh = db - dt;
+  // Every target pixel inside dst takes the source texel under its centre; texels outside
+  // src leave the pixel alone, so the clipped rest lands where it would have.
+  const int64_t x0 = std::max<int64_t>(dl, 0), x1 = std::min<int64_t>(dr, dst.Width());
+  const int64_t y0 = std::max<int64_t>(dt, 0), y1 = std::min<int64_t>(db, dst.Height());
+  if (x1 <= x0 || y1 <= y0) return false;
+  // A copy of the source first, so that a surface may be stretched onto itself.
+  std::vector<uint32_t> copy;
+  const uint32_t* sp = src.Pixels();
+  if (&dst == &src) {
+    copy.assign(src.Pixels(), src.Pixels() + static_cast<size_t>(src.Width()) * src.Height());
+    sp = copy.data();
+  }
+  bool drew = false;
+  uint32_t* dp = dst.MutablePixels();
+  for (int64_t y = y0; y < y1; ++y) {
+    const int64_t ty = st + ((y - dt) * 2 + 1) * sh / (dh * 2);
+    if (ty < 0 || ty >= src.Height()) continue;
+    for (int64_t x = x0; x < x1; ++x) {
+      const int64_t tx = sl + ((x - dl) * 2 + 1) * sw / (dw * 2);
+      if (tx < 0 || tx >= src.Width()) continue;
+      dp[y * dst.Width() + x] = sp[ty * src.Width() + tx];
+      drew = true;
+    }
+  }
+  return drew;
+}
+
 bool BltFast(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect, bool useKey) {
   // 64-bit arithmetic: hostile rectangles and positions cannot overflow.
   int64_t sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;

@@ -73,6 +73,11 @@ std::unique_ptr<Surface> LoadBmp(const std::string& path, bool colorKeyed, std::
 // - the part that would land outside dst is dropped, as the game's own clipping does;
 // Returns false when nothing was drawn (rejected or clipped away), true otherwise.
 bool BltFast(Surface& dst, int x, int y, const Surface& src, const Rect& srcRect, bool useKey);
+// Blt with stretching: srcRect of src scaled onto dstRect of dst (nearest texel, no key).
+// Clipped like BltFast: an empty or inverted rectangle draws nothing, the part of srcRect
+// outside src and the part of dstRect outside dst are dropped while the rest keeps the scale
+// and place it would have had. Returns false when nothing was drawn.
+bool BltStretch(Surface& dst, const Rect& dstRect, const Surface& src, const Rect& srcRect);
 // Fills a rectangle (all of dst when rect is null), clipped.
 void ColorFill(Surface& dst, const Rect* rect, uint32_t rgb);
 

@@ -33,3 +33,5 @@ void RunScriptStep();
 void RunHouseMenu();
 // The speech balloon of the current speaker, from BubbleOriginX, BubbleOriginY.
 void DrawSpeechBubble();
+// The window of the items just found, while FoundItemsTimer > 0.
+void DrawFoundItemsPopup();

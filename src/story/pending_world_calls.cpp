@@ -1,5 +1,6 @@
-// PLACEHOLDER: entry points the map generators and the street view's sites call before the mission
-// code exists. Replace with the real routines; nothing here may stay once they land.
+// PLACEHOLDER: entry points the map generators and the street view (its sites, the found-items
+// window) call before the mission and loot code exists. Replace with the real routines; nothing
+// here may stay once they land.
 #include "story/items.h"
 #include "play/placeholder_log.h"
 #include "story/missions.h"
@@ -11,3 +12,4 @@ void DrawStageMarkers() {}
 void AdvanceMissionStage(int16_t /*stage*/, int16_t /*remote*/) { NotePlaceholderCall("AdvanceMissionStage"); }
 void EnterHouseDoor() {}
 void GenerateLoot(int16_t /*kind*/) {}
+void DrawFoundItemsPopup() { NotePlaceholderCall("DrawFoundItemsPopup"); }

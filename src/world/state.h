@@ -259,3 +259,14 @@ inline int16_t LabelY[kLabelSlots] = {};
 // The mission destination that rings while the player is near.
 inline int16_t DestinationX = 0;
 inline int16_t DestinationY = 0;
+
+// ---- Ground and weather of the street view ------------------------------------------------
+// 32 rain splashes (world pixels, -1 hidden), half of them renewed each frame as RainPhase
+// alternates. The sun rays keep their x and age in the same two tables (they never run
+// together).
+constexpr int kRainSplashes = 32;
+inline int16_t RainSplashX[kRainSplashes] = {};
+inline int16_t RainSplashY[kRainSplashes] = {};
+inline int16_t RainPhase = 0;
+// 0..63: the fog's eastward drift in pixels, moved on frames that draw fog.
+inline int16_t FogDrift = 0;
