@@ -27,13 +27,16 @@ TEST(GameFrame, RunsTheEffectsTheStreetViewThenTheArcadeRoundAndTheFade) {
   ScreenFade = 50;
   ResetEffectPool();
   SpawnEffect(4000, 4000, 100, 0, 0, 0, 60, 9, 0, 0);
+  FoundItemsTimer = 5;
   const int32_t before = GameFrames;
   RunGameFrame();
   EXPECT_EQ(GameFrames, before + 1);
   EXPECT_EQ(EffectLife[0], 8) << "the effects ran";
+  // The street view shows by the found-items window it draws (still a placeholder).
   std::vector<std::string> order;
   for (const std::string& c : PlaceholderLog)
-    if (c == "DrawWorldFrame" || c == "UpdateArcadeRound" || c == "HandlePlayerDeath") order.push_back(c);
+    if (c == "DrawFoundItemsPopup" || c == "UpdateArcadeRound" || c == "HandlePlayerDeath")
+      order.push_back(c == "DrawFoundItemsPopup" ? "DrawWorldFrame" : c);
   EXPECT_EQ(order, (std::vector<std::string>{"DrawWorldFrame", "UpdateArcadeRound", "HandlePlayerDeath"}));
   EXPECT_EQ(Calls("DrawChatLines"), 0) << "only in network play";
   EXPECT_EQ(Calls("DrawGpsRadar"), 0);

@@ -14,6 +14,7 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/rt.h"
+#include "play/placeholder_log.h"
 #include "play/state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -652,6 +653,34 @@ TEST_F(StreetTest, FramePassesRunInOrderAndOnlyWhereTheyBelong) {
   for (int p = 1; p <= 6; ++p) EXPECT_NE(std::find(phases.begin(), phases.end(), p), phases.end()) << "phase " << p;
   EXPECT_TRUE(std::is_sorted(phases.begin(), phases.end()));
   EXPECT_EQ(HealthFlash, 9);
+
+  // The later steps by their conditions, in order.
+  struct Case {
+    int16_t control, hud, found, cityMap;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {0, 0, 0, 0, {}},
+      {2, 1, 5, plat::kTrue, {"DrawHud", "DrawFoundItemsPopup", "DrawCityMap"}},
+      {1, 0, 3, 0, {"DrawFoundItemsPopup"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ControlStyle = c.control;
+    HudSlide = c.hud;
+    FoundItemsTimer = c.found;
+    CityMapOpen = c.cityMap;
+    PlaceholderLog.clear();
+    PlaceholderLogOn = true;
+    DrawWorldFrame();
+    PlaceholderLogOn = false;
+    std::vector<std::string> seen;
+    for (const auto& n : PlaceholderLog)
+      if (n == "DrawHud" || n == "DrawFoundItemsPopup" || n == "DrawCityMap")
+        seen.push_back(n);
+    EXPECT_EQ(seen, c.calls) << c.control << " " << c.hud;
+  }
+  ControlStyle = 0;
+  HudSlide = FoundItemsTimer = CityMapOpen = 0;
 
   // Indoors the sky pass and the splashes stay away, unless in the compound's tunnels.
   for (int16_t style : {MapStyleSurface, MapStyleCompound}) {
