@@ -605,12 +605,12 @@ void DrawWallSheet(Canvas& cv, int style, int n) {
         case 19: case 23: case 25: case 26:
           return L.Finish(WoodPanel(u, v, w == 23 || w == 26 ? C(96, 56, 36) : C(120, 74, 44), seed), u, v, seed);
         case 20: {  // bar facade: dark brick, a neon strip
-          Col c = Brick(u, v, C(76, 50, 46), seed);
+          Col c = tunnels ? outer : Brick(u, v, C(76, 50, 46), seed);
           if (std::fabs(v - 40) < 2) c = C(255, 80, 160);
           return L.Finish(DoorFrame(c, u, v, C(60, 40, 30)), u, v, seed);
         }
         case 21: case 22: {
-          Col c = Brick(u, v, C(76, 50, 46), seed);
+          Col c = tunnels ? outer : Brick(u, v, C(76, 50, 46), seed);
           c = Window(c, u, v, 8, 54, 30, 76, style, true, seed);
           if (w == 22 && std::fabs(v - 20) < 4 && u > 12 && u < 50) c = C(80, 220, 255);  // neon sign
           return L.Finish(c, u, v, seed);

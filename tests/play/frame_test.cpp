@@ -30,6 +30,7 @@ TEST(GameFrame, RunsTheEffectsTheStreetViewThenTheArcadeRoundAndTheFade) {
   FoundItemsTimer = 5;
   const int32_t before = GameFrames;
   RunGameFrame();
+  FoundItemsTimer = 0;
   EXPECT_EQ(GameFrames, before + 1);
   EXPECT_EQ(EffectLife[0], 8) << "the effects ran";
   // The street view shows by the found-items window it draws (still a placeholder).
