@@ -60,7 +60,3 @@ void DevourNearby(int16_t slot);
 // Draws a person's layered figure: who 0 the player. With screenX and screenY both above 0 the
 // figure stands at that screen point instead of its place on the map; marker -1 adds a marker.
 void DrawHuman(int16_t who, int16_t screenX, int16_t screenY, int16_t marker);
-// Draws the actor of an NPC slot at its place in the street view (bodies lying too).
-void DrawActor(int16_t slot);
-// Draws the player, with his light at night.
-void DrawPlayerWithLight();

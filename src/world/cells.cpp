@@ -17,16 +17,6 @@ using plat::Near;
 
 namespace {
 
-struct Pt16 {
-  int16_t x, y;
-};
-
-// The screen point of a world point.
-Pt16 Screen(int32_t x, int32_t y) {
-  ProjectToScreen(x, y);
-  return {plat::S16(static_cast<int64_t>(ProjX) - CameraX), plat::S16(static_cast<int64_t>(ProjY) - CameraY)};
-}
-
 int16_t Up(int16_t y, int32_t by) { return plat::S16(static_cast<int64_t>(y) - by); }
 
 // Wall and roof sheets: a code whose sheet lies beyond the last (or before the first) takes
@@ -55,7 +45,7 @@ float WallLight(int32_t x, int32_t y) {
 
 // A quad with one brightness per end of a wall: a and b are the two foot points, raised by g
 // (the bottom) and h (the top).
-void WallQuad(const Sheet& sheet, plat::Rect& src, Pt16 a, Pt16 b, int32_t g, int32_t h, float ba, float bb) {
+void WallQuad(const Sheet& sheet, plat::Rect& src, ScreenPt a, ScreenPt b, int32_t g, int32_t h, float ba, float bb) {
   DrawTintedQuad(QuadVertices, sheet, src, a.x, Up(a.y, g), a.x, Up(a.y, h), b.x, Up(b.y, g), b.x, Up(b.y, h), 1, ba,
                  ba, bb, bb, 0);
 }
@@ -160,7 +150,7 @@ void DrawEdge(int16_t x, int16_t y, bool ySide, int16_t area, int16_t layer) {
       ba *= 0.65f;
       bb *= 0.65f;
     }
-    const Pt16 a = Screen(ax, ay), b = Screen(bx, by);
+    const ScreenPt a = ScreenPointOf(ax, ay), b = ScreenPointOf(bx, by);
     CurrentArea = tint;
     WallQuad(*sheet, src, a, b, g, h, ba, bb);
     if (g != 0) {
@@ -168,8 +158,8 @@ void DrawEdge(int16_t x, int16_t y, bool ySide, int16_t area, int16_t layer) {
       // The doorway: black where the wall has texture.
       plat::Rect hole = src;
       if (ySide) hole.top += 61;
-      const Pt16 d0 = ySide ? Screen(X + 8, Y + 64) : Screen(X + 64, Y + 7);
-      const Pt16 d1 = ySide ? Screen(X + 56, Y + 64) : Screen(X + 64, Y + 56);
+      const ScreenPt d0 = ySide ? ScreenPointOf(X + 8, Y + 64) : ScreenPointOf(X + 64, Y + 7);
+      const ScreenPt d1 = ySide ? ScreenPointOf(X + 56, Y + 64) : ScreenPointOf(X + 64, Y + 56);
       WallQuad(*sheet, hole, d0, d1, 0, 100, 0, 0);
     }
     CurrentArea = area;
@@ -180,16 +170,16 @@ void DrawEdge(int16_t x, int16_t y, bool ySide, int16_t area, int16_t layer) {
   const uint8_t open = DoorOpen(x, y);
   const double a = DoorAngle(open), r = a * 3.14 / 180;
   if (ySide) {
-    const Pt16 hinge = Screen(X + 7, Y + 64);
-    const Pt16 far = open == 0 ? Screen(X + 57, Y + 64)
-                               : Screen(Near(std::cos(r) * 55 + X + 7), Near(std::sin(r) * -55 + Y + 64));
+    const ScreenPt hinge = ScreenPointOf(X + 7, Y + 64);
+    const ScreenPt far = open == 0 ? ScreenPointOf(X + 57, Y + 64)
+                               : ScreenPointOf(Near(std::cos(r) * 55 + X + 7), Near(std::sin(r) * -55 + Y + 64));
     const float b = IsNight == kTrue ? LightAt(plat::S16(X + 32), plat::S16(Y + 64), 0, 0) : 1.0f;
     DrawSpriteQuad(QuadVertices, DoorSheet, src, hinge.x, hinge.y, hinge.x, Up(hinge.y, 100), far.x, far.y, far.x,
                    Up(far.y, 100), b, b, b, 1, 0);
   } else {
-    const Pt16 hinge = Screen(X + 64, Y + 57);
-    const Pt16 far = open == 0 ? Screen(X + 64, Y + 7)
-                               : Screen(Near(std::sin(r) * 55 + X + 64), Near(std::cos(r) * -55 + Y + 57));
+    const ScreenPt hinge = ScreenPointOf(X + 64, Y + 57);
+    const ScreenPt far = open == 0 ? ScreenPointOf(X + 64, Y + 7)
+                               : ScreenPointOf(Near(std::sin(r) * 55 + X + 64), Near(std::cos(r) * -55 + Y + 57));
     // Swinging, the east door catches the light (far beyond 1: the packing clamps it).
     float b = open == 0 ? 0.65f : static_cast<float>(a / 3 + 0.65);
     if (IsNight == kTrue) b *= LightAt(plat::S16(X + 64), plat::S16(Y + 32), 0, 0);
@@ -213,9 +203,9 @@ void DrawRoofRim(int16_t x, int16_t y) {
     if (Roof(x, y + 1) == -1) b[0] = b[2] = 1;
   }
   if (b[0] <= 0 && b[1] <= 0 && b[2] <= 0 && b[3] <= 0) return;
-  Pt16 p[4];
+  ScreenPt p[4];
   for (int i = 0; i < 4; ++i) {
-    p[i] = Screen(wx[i], wy[i]);
+    p[i] = ScreenPointOf(wx[i], wy[i]);
     p[i].y = Up(p[i].y, 192);
     if (IsNight == kTrue) b[i] *= LightAt(plat::S16(wx[i]), plat::S16(wy[i]), 0, 0);
   }
@@ -228,6 +218,11 @@ void DrawRoofRim(int16_t x, int16_t y) {
 }
 
 }  // namespace
+
+ScreenPt ScreenPointOf(int32_t x, int32_t y) {
+  ProjectToScreen(x, y);
+  return {plat::S16(static_cast<int64_t>(ProjX) - CameraX), plat::S16(static_cast<int64_t>(ProjY) - CameraY)};
+}
 
 void DrawMapCell(int16_t x, int16_t y) {
   if (x < 0 || x > 255 || y < 0 || y > 255) return;
@@ -242,7 +237,7 @@ void DrawMapCell(int16_t x, int16_t y) {
   const int16_t area = CurrentArea;
   const int16_t layer = area > 0 ? 1 : 0;
   const int16_t o = CellObject(x, y, layer);
-  Pt16 anchor = Screen(64 * x + 64, 64 * y + 64);
+  ScreenPt anchor = ScreenPointOf(64 * x + 64, 64 * y + 64);
   int16_t sx = anchor.x, sy = Up(anchor.y, 72);
   if ((o == 2 || o == 3) && MapStyle == MapStyleM) sy = Up(sy, 50);
   const float zoom = Zoom;

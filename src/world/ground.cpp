@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "actors/actors.h"
+#include "actors/draw.h"
 #include "actors/state.h"
 #include "effects/state.h"
 #include "platform/rt.h"
@@ -26,15 +27,6 @@ namespace {
 
 double R() { return static_cast<double>(plat::Rnd()); }
 
-struct Pt16 {
-  int16_t x, y;
-};
-
-Pt16 Screen(int32_t x, int32_t y) {
-  ProjectToScreen(x, y);
-  return {plat::S16(static_cast<int64_t>(ProjX) - CameraX), plat::S16(static_cast<int64_t>(ProjY) - CameraY)};
-}
-
 bool InMap(int x, int y) { return x >= 0 && x <= 255 && y >= 0 && y <= 255; }
 
 void FloorCell(int16_t cx, int16_t cy, int16_t layer) {
@@ -45,8 +37,8 @@ void FloorCell(int16_t cx, int16_t cy, int16_t layer) {
   // Corners in strip order: (west, south), (west, north), (east, south), (east, north).
   const int32_t wx[4] = {cx * 64, cx * 64, (cx + 1) * 64, (cx + 1) * 64};
   const int32_t wy[4] = {(cy + 1) * 64, cy * 64, (cy + 1) * 64, cy * 64};
-  Pt16 p[4];
-  for (int i = 0; i < 4; ++i) p[i] = Screen(wx[i], wy[i]);
+  ScreenPt p[4];
+  for (int i = 0; i < 4; ++i) p[i] = ScreenPointOf(wx[i], wy[i]);
 
   const Sheet* tex = &FloorSheets[static_cast<size_t>(g / 16)];
   plat::Rect src{(g % 4) * 64 + 1, ((g % 16) / 4) * 64 + 1, 0, 0};
@@ -126,7 +118,7 @@ void DrawScorchMarks() {
   for (int i = 0; i < kScorchSlots; ++i) {
     const int16_t life = ScorchLife[i];
     if (life <= 0) continue;
-    Pt16 s = Screen(ScorchX[i], ScorchY[i]);
+    ScreenPt s = ScreenPointOf(ScorchX[i], ScorchY[i]);
     int16_t sx = plat::S16(s.x - 16), sy = plat::S16(s.y - 16);
     if (!(sx > -32 && sx < 640 && sy > -32 && sy < 480)) continue;
     // The mark fades in over its first frames and out over its last.
@@ -149,7 +141,7 @@ void DrawLyingCorpses() {
     const int cx = plat::IDiv(NpcX[slot], 64), cy = plat::IDiv(NpcY[slot], 64);
     if (cx <= 0 || cx >= 255 || cy <= 0 || cy >= 255) continue;
     if (CellBuilding(cx, cy) != CurrentArea) continue;
-    Pt16 s = Screen(NpcX[slot], NpcY[slot]);
+    ScreenPt s = ScreenPointOf(NpcX[slot], NpcY[slot]);
     if (s.x > -64 && s.x < 704 && s.y > -64 && s.y < 544) DrawActor(static_cast<int16_t>(slot));
   }
 }
@@ -174,7 +166,7 @@ void DrawRainSplashes() {
     const int16_t x = RainSplashX[k], y = RainSplashY[k];
     if (x == -1 || x == 0 || y == 0) continue;
     if (IsNight == kTrue && LightAt(x, y, 0, 0) == 0) continue;
-    const Pt16 s = Screen(x, y);
+    const ScreenPt s = ScreenPointOf(x, y);
     const int age = RainPhase - (k % 2) + 2;
     const float c = static_cast<float>(k * 0.005 * age / 2 + 0.15);
     DrawEffectSprite(s.x, s.y, 3, N16(k / 8.0 + 4 + 4 * ((k % 2) - RainPhase)), c, c, c, 0);
@@ -187,7 +179,7 @@ void DrawFog(bool inside) {
   for (int i = 0; i < FloorCellCount; ++i) {
     const int32_t cx = FloorCellX[i], cy = FloorCellY[i];
     const int32_t wx = MapStyle == MapStyleCompound ? cx * 64 : cx * 64 + FogDrift;
-    Pt16 s = Screen(wx, cy * 64);
+    ScreenPt s = ScreenPointOf(wx, cy * 64);
     s.y = plat::S16(s.y + (cy * 3) % 24);
     if (!(s.x + 76 > 0 && s.x - 76 < 640 && s.y + 76 > 0 && s.y - 76 < 480)) continue;
     const int32_t dx = inside ? cx * 64 + 32 : cx * 64 + FogDrift;

@@ -1,6 +1,7 @@
 // One frame of the street view: the world state of the frame, then its passes in order, from
 // the floor to the city map drawn over everything.
 #include "actors/actors.h"
+#include "actors/draw.h"
 #include "actors/combat.h"
 #include "actors/state.h"
 #include "effects/effects.h"

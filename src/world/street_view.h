@@ -5,6 +5,12 @@
 #pragma once
 #include <cstdint>
 
+// The screen pixel of a world point through the street view's projection, in 16 bits.
+struct ScreenPt {
+  int16_t x, y;
+};
+ScreenPt ScreenPointOf(int32_t x, int32_t y);
+
 // Everything standing on one cell: its object sprite, the walls on its south and east edges
 // with their doorways and doors, and the lit rim of its roof; it also swings the cell's door on
 // by one step.

@@ -626,7 +626,7 @@ TEST_F(StreetTest, TheBurntCitysMirrorShowsTheScreenInHousesEveryThirdFrame) {
 
 // What a draw record belongs to, in the frame's order.
 int PhaseOf(const DrawRecord& r) {
-  if (r.texture == FloorSheets[0].get()) return 1;  // floor
+  if (r.texture == FloorSheets[0].get() && !r.additive) return 1;  // floor (the player's light is additive)
   if (r.texture == FxSheet.get() && r.v[1].tu > 0.74f && r.v[1].tu < 0.76f && r.v[1].tv < 0.05f) return 2;  // splash
   if (r.texture == WallSheets[0].get()) return 3;  // depth pass
   if (r.texture == FxSheet.get() && r.v[0].tu > 0.75f && r.v[0].tv > 0.25f && r.v[0].tv < 0.5f) return 4;  // fog
@@ -651,7 +651,9 @@ TEST_F(StreetTest, FramePassesRunInOrderAndOnlyWhereTheyBelong) {
   for (const auto& r : Records())
     if (int p = PhaseOf(r)) phases.push_back(p);
   for (int p = 1; p <= 6; ++p) EXPECT_NE(std::find(phases.begin(), phases.end(), p), phases.end()) << "phase " << p;
-  EXPECT_TRUE(std::is_sorted(phases.begin(), phases.end()));
+  std::string seq;
+  for (int p : phases) seq += static_cast<char>('0' + p);
+  EXPECT_TRUE(std::is_sorted(phases.begin(), phases.end())) << seq;
   EXPECT_EQ(HealthFlash, 9);
 
   // The later steps by their conditions, in order.
