@@ -20,48 +20,32 @@ namespace {
 
 constexpr int kFrames = 50;
 
-struct Snapshot {
-  NpcField active, x, y, angle, health, kind, state, timer, target, wander, think, wdx, wdy, mode,
-      burn, infection, voice, weapon, legs, torso, head;
-  std::array<std::array<int16_t, 4>, kNpcSlots> accessory;
-  int16_t animTick, playerX, playerY, playerPose, playerPoseTimer, playerHealth, playerAngle;
-  MapLayerGrid<uint8_t> doors;
-};
-
 NpcField* const kFields[] = {&NpcActive, &NpcX, &NpcY, &NpcAngle, &NpcHealth, &NpcKind,
                              &NpcState, &NpcStateTimer, &NpcTarget, &NpcWander, &NpcThinkTimer,
                              &NpcWanderDX, &NpcWanderDY, &NpcMode, &NpcBurn, &NpcInfection,
                              &NpcVoiceTimer, &NpcWeapon, &NpcLegsLook, &NpcTorsoLook, &NpcHeadLook};
+int16_t* const kValues[] = {&AnimTick, &PlayerX, &PlayerY, &PlayerPose, &PlayerPoseTimer,
+                            &PlayerHealth, &PlayerAngle};
+
+// Everything the 50 frames change: the table, the player, the doors.
+struct Snapshot {
+  std::array<NpcField, std::size(kFields)> fields;
+  std::array<std::array<int16_t, 4>, kNpcSlots> accessory;
+  std::array<int16_t, std::size(kValues)> values;
+  MapLayerGrid<uint8_t> doors;
+};
 
 void Save(Snapshot& s) {
-  NpcField* out[] = {&s.active, &s.x,    &s.y,      &s.angle, &s.health, &s.kind,  &s.state,
-                     &s.timer,  &s.target, &s.wander, &s.think, &s.wdx,    &s.wdy,   &s.mode,
-                     &s.burn,   &s.infection, &s.voice, &s.weapon, &s.legs, &s.torso, &s.head};
-  for (size_t i = 0; i < std::size(kFields); ++i) *out[i] = *kFields[i];
+  for (size_t i = 0; i < std::size(kFields); ++i) s.fields[i] = *kFields[i];
+  for (size_t i = 0; i < std::size(kValues); ++i) s.values[i] = *kValues[i];
   s.accessory = NpcAccessory;
-  s.animTick = AnimTick;
-  s.playerX = PlayerX;
-  s.playerY = PlayerY;
-  s.playerPose = PlayerPose;
-  s.playerPoseTimer = PlayerPoseTimer;
-  s.playerHealth = PlayerHealth;
-  s.playerAngle = PlayerAngle;
   s.doors = DoorOpen;
 }
 
 void Restore(const Snapshot& s) {
-  const NpcField* in[] = {&s.active, &s.x,    &s.y,      &s.angle, &s.health, &s.kind,  &s.state,
-                          &s.timer,  &s.target, &s.wander, &s.think, &s.wdx,    &s.wdy,   &s.mode,
-                          &s.burn,   &s.infection, &s.voice, &s.weapon, &s.legs, &s.torso, &s.head};
-  for (size_t i = 0; i < std::size(kFields); ++i) *kFields[i] = *in[i];
+  for (size_t i = 0; i < std::size(kFields); ++i) *kFields[i] = s.fields[i];
+  for (size_t i = 0; i < std::size(kValues); ++i) *kValues[i] = s.values[i];
   NpcAccessory = s.accessory;
-  AnimTick = s.animTick;
-  PlayerX = s.playerX;
-  PlayerY = s.playerY;
-  PlayerPose = s.playerPose;
-  PlayerPoseTimer = s.playerPoseTimer;
-  PlayerHealth = s.playerHealth;
-  PlayerAngle = s.playerAngle;
   DoorOpen = s.doors;
 }
 
@@ -113,6 +97,17 @@ void BM_NpcUpdate(benchmark::State& state) {
     for (int f = 0; f < kFrames; ++f) UpdateNpcs();
     benchmark::DoNotOptimize(NpcX[0]);
   }
+  int active = 0, bodies = 0, fighting = 0;
+  for (int i = 0; i < kNpcSlots; ++i) {
+    if (fight.fields[0][i] == 0) continue;
+    ++active;
+    int16_t st = fight.fields[6][i];
+    if (st == StateDying || st == StateEaten || st == StateThrown) ++bodies;
+    if (st == StateCharge || st == StateBite || st == StateShoot || st == StateBurst || st == StateLunge) ++fighting;
+  }
+  state.counters["active"] = active;
+  state.counters["bodies"] = bodies;
+  state.counters["attacking"] = fighting;
   state.counters["per_frame"] =
       benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
