@@ -85,7 +85,7 @@ class ArcadeRun : public ::testing::Test {
     GraphicsReady = 0;
     ArcadeMode = 0;
     ScreenMode = ScreenModeTerminal;
-    fs::remove_all(dir_);
+    if (!std::getenv("DM_PLAY_KEEP")) fs::remove_all(dir_);
   }
   // Runs a script whose frame numbers count from now; returns when it has ended.
   void Run(const std::string& lines) {
@@ -185,7 +185,7 @@ TEST_F(ArcadeRun, WalksTurnsToThePointerAndFires) {
   EXPECT_GT(m2.at("AttackPose"), 0);
   EXPECT_GT(m3.at("AttackPose") + m3.at("AttackTimer"), 0) << "the cycle runs while held";
   EXPECT_EQ(m4.at("AttackPose"), 0) << "released, the cycle runs out";
-  EXPECT_GE(m4.at("EffectUpper"), 0);
+  EXPECT_GT(m4.at("EffectsLive"), 0) << "the street has live effects";
   EXPECT_GT(m4.at("GameFrames"), m0.at("GameFrames"));
   for (const char* shot : {"frame-walk.png", "frame-mouse.png", "frame-fire.png"})
     EXPECT_TRUE(fs::exists(D(shot))) << shot;
