@@ -2,7 +2,9 @@
 // rules that run inside the drawers, the catch-up frame, and the screenshot cards of every look
 // and pose drawn by the game's own drawers from the generated sheets.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -18,6 +20,7 @@
 #include "platform/surface.h"
 #include "shell/shell.h"
 #include "terminal/state.h"
+#include "world/generate.h"
 #include "world/projection.h"
 
 namespace {
@@ -483,6 +486,13 @@ TEST_F(Drawing, ScreenshotCards) {
     plat::SavePng(dir + "/" + name, plat::BackBuffer().Pixels(), 640, 480);
   };
   auto ground = [] { plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88)); };
+  // A part of the frame three times larger, for a close look.
+  auto zoom = [&](const std::string& name, int x0, int y0, int w, int h) {
+    std::vector<uint32_t> big(static_cast<size_t>(w) * 3 * h * 3);
+    for (int y = 0; y < h * 3; ++y)
+      for (int x = 0; x < w * 3; ++x) big[static_cast<size_t>(y) * w * 3 + x] = plat::BackBuffer().GetPixel(x0 + x / 3, y0 + y / 3);
+    plat::SavePng(dir + "/" + name, big.data(), w * 3, h * 3);
+  };
   // Humans: rows of poses, eight facings each.
   const int16_t states[] = {0, 1, 3, 10, 11, 13, 14};
   const int16_t timers[] = {0, 6, 5, 3, 1, 0, 8};
@@ -505,6 +515,7 @@ TEST_F(Drawing, ScreenshotCards) {
         r.angle = static_cast<int16_t>(((9 - f) % 8) * 45);
         DrawFigure(r, static_cast<int16_t>(20 + f * 76), static_cast<int16_t>(60 + row * 62), 0);
       }
+    if (card == 0) zoom("humans0_zoom.png", 0, 0, 320, 200);
     save("humans" + std::to_string(card++) + ".png");
   }
   // Every torso look (with its skin) standing, and every head with accessories 1..44.
@@ -518,6 +529,8 @@ TEST_F(Drawing, ScreenshotCards) {
   for (int id = 1; id <= 44; ++id)
     DrawHead(static_cast<int16_t>(10 + ((id - 1) % 22) * 28), static_cast<int16_t>(380 + ((id - 1) / 22) * 44), 1, 0,
              static_cast<int16_t>(id), 0, 0, 0, 0);
+  zoom("looks_zoom.png", 0, 0, 320, 160);
+  zoom("heads_zoom.png", 0, 360, 320, 110);
   save("looks.png");
   // Zombies: poses by row, lying directions and wound modes.
   ground();
@@ -535,6 +548,7 @@ TEST_F(Drawing, ScreenshotCards) {
       At(4000, 4000, 20 + f * 76 + 16, 60 + row * 62 + 30);
       DrawActor(static_cast<int16_t>(slot));
     }
+  zoom("zombies_zoom.png", 0, 0, 320, 200);
   save("zombies.png");
   // Every gun in each pose and facing.
   ground();
@@ -550,6 +564,82 @@ TEST_F(Drawing, ScreenshotCards) {
     }
   }
   save("guns.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A scratch program folder that sees the built graphics (the generator loads its scene set).
+std::string SceneDir() {
+  static std::string dir = [] {
+    auto p = std::filesystem::temp_directory_path() / ("dm_actors_scene_" + std::to_string(getpid()));
+    std::filesystem::create_directories(p);
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
+    return p.string();
+  }();
+  return dir;
+}
+
+// A street of a generated sector run by the NPC update, its actors drawn every frame in depth
+// order by the drawers (the ground a plain colour): civilians, SWAT and zombies walking,
+// charging, biting, shooting, falling and lying, a bitten civilian turning; shots at named
+// frames by day and by night into build/tests/actors/cards/.
+TEST_F(Drawing, StreetSceneByDayAndNight) {
+  ClearGame();
+  plat::SetProgramDir(SceneDir());
+  plat::SeedRnd(11);
+  MapStyle = MapStyleSurface;
+  GenerateMap(0, 0, 0, 0, 0, -1);
+  DoorOpen.Fill(0);
+  plat::SetProgramDir(DM_DIST_DIR);
+  UpdateViewMatrix();
+  PlayerHealth = 99;
+  PlayerAngle = 45;
+  PlayerWeapon = 4;
+  PlayerTorsoLook = 3, PlayerLegsLook = 0, PlayerHeadLook = 4;
+  PlayerAccessory = {2, 0, 0, 0};
+  GodMode = -1;
+  const int16_t kinds[] = {KindZombie, KindZombie, KindCivilian, KindSwat, KindZombie2,
+                           KindCivilian, KindRebel, KindZombie, KindInfected, KindSwat};
+  for (int i = 0; i < 20; ++i)
+    SpawnNpc(static_cast<int16_t>(PlayerX - 260 + (i % 5) * 130), static_cast<int16_t>(PlayerY - 200 + (i / 5) * 130),
+             kinds[i % 10], 0, 0);
+  std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
+  std::filesystem::create_directories(dir);
+  int bitten = -1;
+  for (int s = 0; s < kNpcSlots; ++s)
+    if (NpcActive[s] == -1 && NpcKind[s] == KindCivilian) bitten = s;
+  int drawnCells = 0;
+  for (int frame = 1; frame <= 260; ++frame) {
+    IsNight = frame > 200 ? -1 : 0;
+    if (frame == 60 && bitten >= 0) InfectNpc(static_cast<int16_t>(bitten));
+    UpdateNpcs();
+    At(PlayerX, PlayerY, 320, 260);
+    plat::ColorFill(plat::BackBuffer(), nullptr, IsNight == -1 ? plat::Rgb(20, 24, 30) : plat::Rgb(96, 102, 92));
+    // Bodies first, then the standing actors and the player from north to south.
+    std::vector<std::pair<int, int>> order;
+    for (int s = 0; s < kNpcSlots; ++s) {
+      if (NpcActive[s] != -1) continue;
+      bool body = NpcState[s] == StateDying && NpcStateTimer[s] >= 20 && NpcKind[s] != KindBoss;
+      order.push_back({body ? -100000 + NpcY[s] : NpcY[s], s});
+    }
+    order.push_back({PlayerY, -1});
+    std::sort(order.begin(), order.end());
+    RecordBlits(true);
+    for (auto [y, s] : order) {
+      if (s < 0) DrawPlayerWithLight();
+      else DrawActor(static_cast<int16_t>(s));
+    }
+    drawnCells += static_cast<int>(RecordedBlits().size());
+    RecordBlits(false);
+    if (frame == 40 || frame == 120 || frame == 190 || frame == 230 || frame == 260)
+      plat::SavePng(dir + "/street_" + std::to_string(frame) + (IsNight == -1 ? "_night" : "_day") + ".png",
+                    plat::BackBuffer().Pixels(), 640, 480);
+  }
+  EXPECT_GT(drawnCells, 260 * 10);
+  IsNight = 0;
 }
 
 }  // namespace
