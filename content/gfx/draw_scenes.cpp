@@ -869,9 +869,9 @@ void Crate(const Iso& I, float x0, float y0, float x1, float y1, float z0, float
   I.Quad(I.P(x0, y1, m - 1.5f), I.P(x1, y1, m - 1.5f), I.P(x1, y1, m + 1.5f), I.P(x0, y1, m + 1.5f), band);
 }
 
-void Bed(const Iso& I, bool ns, const ObjLook& L) {
+void Bed(const Iso& I, bool ns, const ObjLook& L, float length = 60) {
   // Runs along y (north-south) or x, its head at the far end.
-  float a0 = -62, a1 = -2, b0 = ns ? -38 : -38, b1 = -4;
+  float a0 = -2 - length, a1 = -2, b0 = -38, b1 = -4;
   auto box = [&](float s0, float s1, float t0, float t1, float z0, float z1, Col c) {
     if (ns) I.Box(t0, s0, z0, t1, s1, z1, c);
     else I.Box(s0, t0, z0, s1, t1, z1, c);
@@ -1109,7 +1109,7 @@ void DrawObject(const Iso& I, int style, int o, const ObjLook& L, uint32_t seed)
       I.Box(-25, -25, 16, -3, -3, 19, C(50, 76, 50));
       break;
     case 37: Bed(I, false, L); break;
-    case 40: case 44: Bed(I, true, L); break;
+    case 40: case 44: Bed(I, true, L, 40); break;  // shorter: its span leaves little room east
     case 42: Bed(I, false, L); break;
     case 46: case 47: {  // small scatter: a bottle, a bucket
       if (o == 46) I.Post(-12, -12, 1.8f, 0, 12, C(60, 120, 60));
@@ -1213,7 +1213,7 @@ void DrawSceneSheet(Canvas& cv, int style, int n) {
     cv.Clip(std::max(0, s.left + 1), top + 1, std::min(256, s.left + s.width - 1), top + 127);
     Iso I{cv, static_cast<float>(s.left + s.anchor), static_cast<float>(top + 127)};
     // Pieces wider than their span are squeezed to fit it.
-    if (s.width == 128 && s.anchor == 76) I.k = (o == 40 || o == 44 || o == 52) ? 0.6f : 0.92f;
+    if (s.width == 128 && s.anchor == 76) I.k = o == 52 ? 0.64f : (o == 40 || o == 44) ? 1.f : 0.92f;
     if (o == 56 || o == 60 || o == 64) I.k = 0.94f;
     if (o == 70) I.k = 0.76f;
     if (o == 21 || o == 25 || o == 10 || o == 14) I.k = 1.f;
