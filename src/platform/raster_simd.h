@@ -295,13 +295,13 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
     straight = du == 0x10000u && ((u >> 16) & c.umask) + static_cast<uint32_t>(n) - 1 <= c.umask;
     run = rows.r0 + ((u >> 16) & c.umask);
   }
-  alignas(16) uint32_t tail[4];
+  alignas(16) uint32_t tail[4] = {};
   for (int i = 0; i < n; i += 4) {
     const int left = n - i;
     uint32_t* d = dst + i;
     // The last one to three pixels go through a copy, so nothing past the span is touched.
     if (left < 4) {
-      std::memcpy(tail, d, static_cast<size_t>(left) * 4);
+      for (int k = 0; k < left; ++k) tail[k] = d[k];
       d = tail;
     }
     const bool whole = straight && left >= 4;
@@ -323,7 +323,8 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
     if constexpr (Keyed)
       if (_mm_movemask_epi8(q.keep) == 0) continue;
     ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
-    if (left < 4) std::memcpy(dst + i, tail, static_cast<size_t>(left) * 4);
+    if (left < 4)
+      for (int k = 0; k < left; ++k) dst[i + k] = tail[k];
   }
 }
 
