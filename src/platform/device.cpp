@@ -158,6 +158,31 @@ bool TexturePlane(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
   return true;
 }
 
+// The same plane for the first triangle of an upright rectangle (u along x, v along y), without
+// the terms that are zero there: the same numbers, at a third of the cost.
+bool UprightPlane(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2, TexPlane* plane) {
+  const double area2 = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+  if (!(area2 != 0) || !std::isfinite(area2)) return false;
+  const double ex1 = p1.x - p0.x, ey1 = p1.y - p0.y, ex2 = p2.x - p0.x, ey2 = p2.y - p0.y;
+  const double du1 = p1.attr[0] - p0.attr[0], du2 = p2.attr[0] - p0.attr[0];
+  const double dv1 = p1.attr[1] - p0.attr[1], dv2 = p2.attr[1] - p0.attr[1];
+  const double gxu = (du1 * ey2 - du2 * ey1) / area2, gyv = (dv2 * ex1 - dv1 * ex2) / area2;
+  if (!std::isfinite(gxu) || !std::isfinite(gyv)) return false;
+  double biasU = 0, biasV = 0;
+  if (!job.linear) {
+    biasU = gxu > 0 ? 1 : gxu < 0 ? -1 : 0;
+    biasV = gyv > 0 ? 1 : gyv < 0 ? -1 : 0;
+  }
+  const double k = 65536.0, half = job.linear ? -32768.0 : 0.0;
+  const double offsetU = biasU + half, offsetV = biasV + half;  // summed as TexturePlane sums them
+  plane->U0 = static_cast<uint64_t>(RoundInt(ReducePow2((p0.attr[0] + offsetU - gxu * p0.x) * k, job.periodU * k)));
+  plane->Udx = static_cast<uint64_t>(RoundInt(RemPow2(gxu * k, job.periodU * k)));
+  plane->V0 = static_cast<uint64_t>(RoundInt(ReducePow2((p0.attr[1] + offsetV - gyv * p0.y) * k, job.periodV * k)));
+  plane->Vdy = static_cast<uint64_t>(RoundInt(RemPow2(gyv * k, job.periodV * k)));
+  plane->Udy = plane->Vdx = 0;
+  return true;
+}
+
 // Draws one triangle. `shared`, when given, is the texture plane of the whole quad (a
 // parallelogram in position and texture), so both triangles sample alike.
 void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2, const TexPlane* shared) {
@@ -307,9 +332,8 @@ void DrawUpright(const TriJob& job, const TLVertex* q, const Vtx p[3]) {
   if (xs >= xe || ys >= ye) return;
   SpanState s{};
   if (job.textured) {
-    double gx[2], gy[2], biasU, biasV;
     TexPlane plane;
-    if (!TexturePlane(job, p[0], p[1], p[2], gx, gy, &biasU, &biasV, &plane)) return;
+    if (!UprightPlane(job, p[0], p[1], p[2], &plane)) return;
     const uint64_t ux = static_cast<uint64_t>(xs), uy = static_cast<uint64_t>(ys);
     // Stepped as the triangles step: from each row's value at x = 0.
     const uint32_t du16 = static_cast<uint32_t>(plane.Udx >> 16);
@@ -353,18 +377,54 @@ void Device::EndScene() {
   if (sceneDepth_ > 0) --sceneDepth_;
 }
 
+namespace {
+// Where a state sits in the resolved context's record of what it was made from; -1 for states
+// that take no part in resolving.
+int RsSlot(int state) {
+  switch (state) {
+    case RS_ALPHABLENDENABLE: return 0;
+    case RS_SRCBLEND: return 1;
+    case RS_DESTBLEND: return 2;
+    case RS_COLORKEYENABLE: return 3;
+    case RS_TEXTUREFACTOR: return 4;
+    default: return -1;
+  }
+}
+int TssSlot(int state) {
+  switch (state) {
+    case TSS_COLOROP: return 5;
+    case TSS_COLORARG1: return 6;
+    case TSS_COLORARG2: return 7;
+    case TSS_ALPHAOP: return 8;
+    case TSS_ALPHAARG1: return 9;
+    case TSS_ALPHAARG2: return 10;
+    case TSS_MAGFILTER: return 11;
+    case TSS_MINFILTER: return 12;
+    default: return -1;
+  }
+}
+}  // namespace
+
+// Counts the states that differ from what the resolved context was made from, so a change that
+// is undone before the next draw (the quad routines switch blending off after every quad and on
+// again before the next) keeps the context.
+void Device::Track(int slot, uint32_t before, uint32_t after) {
+  if (slot < 0 || !resolved_.valid) return;
+  differing_ += static_cast<int>(after != resolved_.from[slot]) - static_cast<int>(before != resolved_.from[slot]);
+}
+
 void Device::SetRenderState(int state, uint32_t value) {
   if (state >= 0 && state < 256 && rs_[state] != value) {
+    Track(RsSlot(state), rs_[state], value);
     rs_[state] = value;
-    resolved_.valid = false;
   }
 }
 uint32_t Device::GetRenderState(int state) const { return state >= 0 && state < 256 ? rs_[state] : 0; }
 
 void Device::SetTextureStageState(int stage, int state, uint32_t value) {
   if (stage == 0 && state >= 0 && state < 32 && tss_[state] != value) {
+    Track(TssSlot(state), tss_[state], value);
     tss_[state] = value;
-    resolved_.valid = false;
   }
 }
 uint32_t Device::GetTextureStageState(int stage, int state) const {
@@ -373,8 +433,9 @@ uint32_t Device::GetTextureStageState(int stage, int state) const {
 
 void Device::SetTexture(int stage, const Surface* texture) {
   if (stage == 0 && texture_ != texture) {
+    if (resolved_.valid)
+      differing_ += static_cast<int>(texture != resolved_.fromTexture) - static_cast<int>(texture_ != resolved_.fromTexture);
     texture_ = texture;
-    resolved_.valid = false;
   }
 }
 const Surface* Device::GetTexture(int stage) const { return stage == 0 ? texture_ : nullptr; }
@@ -452,10 +513,9 @@ void Device::StatesOf(uint32_t out[14]) const {
 void Device::Resolve() {
   uint32_t from[14];
   StatesOf(from);
-  if (resolved_.fromTexture == texture_ && std::memcmp(from, resolved_.from, sizeof from) == 0) {
-    resolved_.valid = true;
+  differing_ = 0;
+  if (resolved_.valid && resolved_.fromTexture == texture_ && std::memcmp(from, resolved_.from, sizeof from) == 0)
     return;
-  }
   Resolved& r = resolved_;
   r = Resolved{};
   r.valid = true;
@@ -514,7 +574,8 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
     if (!Finite(vertices[i])) return;
 
   // The texture's key flag can change without a state changing.
-  if (!resolved_.valid || (texture_ && texture_->ColorKeyed() != (resolved_.from[13] != 0))) Resolve();
+  if (!resolved_.valid || differing_ != 0 || (texture_ && texture_->ColorKeyed() != (resolved_.from[13] != 0)))
+    Resolve();
   const Resolved& rs = resolved_;
   const Surface* tex = rs.texture;
   const bool keyed = rs.keyed;

@@ -128,6 +128,8 @@ class Device {
   Resolved resolved_;
   void Resolve();
   void StatesOf(uint32_t out[14]) const;
+  void Track(int slot, uint32_t before, uint32_t after);
+  int differing_ = 0;
 };
 
 // The one device, on the back buffer (created by the display).

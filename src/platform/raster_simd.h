@@ -64,38 +64,45 @@ struct Quad {
   __m128i keep;  // 32-bit lane per pixel: all ones where it is drawn
 };
 
-// Two linear samples A and B. Unkeyed: the truncating pair of lerps of the scalar rule.
-// Keyed (premultiplied: keyed texels are zero in colour and weight): the exact weighted sums of
-// colour and of alpha (255 times the weight of the texels that take part) into sums[0..1], to
-// be renormalised four at a time.
-template <bool Key>
-DM_INLINE __m128i LinearPair(const DrawCtx& c, uint32_t uA, uint32_t uB, const Rows& ra, const Rows& rb,
-                             __m128i sums[2]) {
+// Two linear samples A and B: the truncating pair of lerps of the scalar rule, and what the
+// keyed rule needs of them (premultiplied: keyed texels are zero in colour and weight): the
+// unshifted horizontal sums with their vertical weights, and the AND and OR of their texels
+// (the alpha bytes tell whether none or all of them are keyed).
+struct Pair {
+  __m128i truncated, top, bottom, wyTop, wyBottom, all, any;
+};
+DM_INLINE Pair LinearPair(const DrawCtx& c, uint32_t uA, uint32_t uB, const Rows& ra, const Rows& rb) {
   const __m128i z = _mm_setzero_si128();
   const uint32_t xA = (uA >> 16) & c.umask, xB = (uB >> 16) & c.umask;
   const __m128i wxA = Weights((uA >> 8) & 255), wxB = Weights((uB >> 8) & 255);
   const __m128i wyA = Weights(ra.fy), wyB = Weights(rb.fy);
-  const __m128i wyTop = _mm_unpacklo_epi64(wyA, wyB), wyBottom = _mm_unpackhi_epi64(wyA, wyB);
-  const __m128i tA = _mm_mullo_epi16(_mm_unpacklo_epi8(TexelPair(ra.r0, xA, c.umask), z), wxA);
-  const __m128i tB = _mm_mullo_epi16(_mm_unpacklo_epi8(TexelPair(rb.r0, xB, c.umask), z), wxB);
-  const __m128i bA = _mm_mullo_epi16(_mm_unpacklo_epi8(TexelPair(ra.r1, xA, c.umask), z), wxA);
-  const __m128i bB = _mm_mullo_epi16(_mm_unpacklo_epi8(TexelPair(rb.r1, xB, c.umask), z), wxB);
+  Pair p;
+  p.wyTop = _mm_unpacklo_epi64(wyA, wyB);
+  p.wyBottom = _mm_unpackhi_epi64(wyA, wyB);
+  const __m128i ttA = TexelPair(ra.r0, xA, c.umask), ttB = TexelPair(rb.r0, xB, c.umask);
+  const __m128i tbA = TexelPair(ra.r1, xA, c.umask), tbB = TexelPair(rb.r1, xB, c.umask);
+  const __m128i tops = _mm_unpacklo_epi64(ttA, ttB), bottoms = _mm_unpacklo_epi64(tbA, tbB);
+  p.all = _mm_and_si128(tops, bottoms);
+  p.any = _mm_or_si128(tops, bottoms);
+  const __m128i tA = _mm_mullo_epi16(_mm_unpacklo_epi8(ttA, z), wxA);
+  const __m128i tB = _mm_mullo_epi16(_mm_unpacklo_epi8(ttB, z), wxB);
+  const __m128i bA = _mm_mullo_epi16(_mm_unpacklo_epi8(tbA, z), wxA);
+  const __m128i bB = _mm_mullo_epi16(_mm_unpacklo_epi8(tbB, z), wxB);
   // c0 * (256 - fx) + c1 * fx of the top and the bottom row: at most 255 * 256.
-  const __m128i top = _mm_add_epi16(_mm_unpacklo_epi64(tA, tB), _mm_unpackhi_epi64(tA, tB));
-  const __m128i bottom = _mm_add_epi16(_mm_unpacklo_epi64(bA, bB), _mm_unpackhi_epi64(bA, bB));
-  const __m128i t8 = _mm_srli_epi16(top, 8), b8 = _mm_srli_epi16(bottom, 8);
-  const __m128i truncated =
-      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t8, wyTop), _mm_mullo_epi16(b8, wyBottom)), 8);
-  if constexpr (Key) {
-    // The vertical step in 32 bits: sums up to 255 * 65536 (exact as floats).
-    const __m128i tl = _mm_mullo_epi16(top, wyTop), th = _mm_mulhi_epu16(top, wyTop);
-    const __m128i bl = _mm_mullo_epi16(bottom, wyBottom), bh = _mm_mulhi_epu16(bottom, wyBottom);
-    sums[0] = _mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh));
-    sums[1] = _mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh));
-  } else {
-    (void)sums;
-  }
-  return truncated;
+  p.top = _mm_add_epi16(_mm_unpacklo_epi64(tA, tB), _mm_unpackhi_epi64(tA, tB));
+  p.bottom = _mm_add_epi16(_mm_unpacklo_epi64(bA, bB), _mm_unpackhi_epi64(bA, bB));
+  const __m128i t8 = _mm_srli_epi16(p.top, 8), b8 = _mm_srli_epi16(p.bottom, 8);
+  p.truncated = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t8, p.wyTop), _mm_mullo_epi16(b8, p.wyBottom)), 8);
+  return p;
+}
+
+// The exact weighted sums of colour and of alpha (255 times the weight of the texels that take
+// part) of a pair, one pixel's four channels a vector: up to 255 * 65536, exact as floats.
+DM_INLINE void ExactSums(const Pair& p, __m128i sums[2]) {
+  const __m128i tl = _mm_mullo_epi16(p.top, p.wyTop), th = _mm_mulhi_epu16(p.top, p.wyTop);
+  const __m128i bl = _mm_mullo_epi16(p.bottom, p.wyBottom), bh = _mm_mulhi_epu16(p.bottom, p.wyBottom);
+  sums[0] = _mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh));
+  sums[1] = _mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh));
 }
 
 // Four keyed samples from their weighted sums (channels b, g, r, alpha of one pixel each): a
@@ -210,22 +217,45 @@ DM_INLINE Quad Sample4(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
       r3 = RowsAt(tex, c, v + 3 * dv);
       v += 4 * dv;
     }
-    __m128i sums[4];
-    q.lo = LinearPair<Key>(c, u, u + du, r0, r1, sums);
-    q.hi = LinearPair<Key>(c, u + 2 * du, u + 3 * du, r2, r3, sums + 2);
+    const Pair ab = LinearPair(c, u, u + du, r0, r1), cd = LinearPair(c, u + 2 * du, u + 3 * du, r2, r3);
     u += 4 * du;
-    if constexpr (Key) Renormalise(sums, &q);
+    q.lo = ab.truncated;
+    q.hi = cd.truncated;
+    if constexpr (Key) {
+      // Inside a sprite no texel is keyed and outside it all are: only the samples at its
+      // edges are renormalised.
+      const int none = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(ab.all, cd.all)));
+      const int all = _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(ab.any, cd.any)));
+      if (all == 0) {
+        q.keep = z;
+      } else if (none != 15) {
+        __m128i sums[4];
+        ExactSums(ab, sums);
+        ExactSums(cd, sums + 2);
+        Renormalise(sums, &q);
+      }
+    }
   }
   return q;
 }
 
 // Shades the four samples with their colours and blends them into the four target pixels at d.
-template <Sampler S, Shade H, bool AlphaInterp, Blend B>
-DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __m128i constAlpha, uint32_t* d) {
+template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool Masked = false>
+DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __m128i constAlpha, uint32_t* d,
+                           __m128i lanes = _mm_set1_epi32(-1)) {
   constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
   constexpr bool NeedTarget = Keyed || B != Blend::Opaque;
   const __m128i z = _mm_setzero_si128();
-  const __m128i d4 = NeedTarget ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)) : z;
+  __m128i d4 = z;
+#if defined(__AVX2__)
+  if constexpr (Masked) {
+    if constexpr (NeedTarget) d4 = _mm_maskload_epi32(reinterpret_cast<const int*>(d), lanes);
+  } else
+#endif
+  if constexpr (NeedTarget) {
+    d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+  }
+  (void)lanes;
   __m128i out;
 #if defined(__AVX2__)
   __m256i t = _mm256_set_m128i(q.hi, q.lo);
@@ -271,6 +301,12 @@ DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __
 #endif
   out = _mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF));
   if constexpr (Keyed) out = _mm_or_si128(_mm_and_si128(q.keep, out), _mm_andnot_si128(q.keep, d4));
+#if defined(__AVX2__)
+  if constexpr (Masked) {
+    _mm_maskstore_epi32(reinterpret_cast<int*>(d), lanes, out);
+    return;
+  }
+#endif
   _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
 }
 
@@ -299,11 +335,13 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
   for (int i = 0; i < n; i += 4) {
     const int left = n - i;
     uint32_t* d = dst + i;
+#if !defined(__AVX2__)
     // The last one to three pixels go through a copy, so nothing past the span is touched.
     if (left < 4) {
       for (int k = 0; k < left; ++k) tail[k] = d[k];
       d = tail;
     }
+#endif
     const bool whole = straight && left >= 4;
     const Quad q = Sample4<S, ConstV>(c, tex, rows, whole, whole ? run + i : nullptr, u, v, du, dv);
     __m128i colourLo = constColour2, colourHi = constColour2;
@@ -322,9 +360,21 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
     // Four wholly keyed samples leave the target as it is: not even read.
     if constexpr (Keyed)
       if (_mm_movemask_epi8(q.keep) == 0) continue;
+#if defined(__AVX2__)
+    // The last one to three pixels through masked loads and stores: nothing past the span is
+    // touched.
+    if (left < 4) {
+      const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_set_epi32(3, 2, 1, 0));
+      ShadeBlend4<S, H, AlphaInterp, B, true>(q, colourLo, colourHi, constAlpha, d, lanes);
+      continue;
+    }
+    ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
+    (void)tail;
+#else
     ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
     if (left < 4)
       for (int k = 0; k < left; ++k) dst[i + k] = tail[k];
+#endif
   }
 }
 

@@ -187,6 +187,46 @@ TEST_F(Raster, FilterStateCarriesOverToTheNextDraw) {
   EXPECT_EQ(target.GetPixel(0, 1), 0u);
 }
 
+TEST_F(Raster, EveryStateChangeBetweenDrawsTakesEffect) {
+  // The device keeps its resolved states while they stay what they were: changes that are
+  // undone before the next draw, and changes that are not, in every order.
+  auto red = CreateSurface(8, 8, false);
+  auto green = CreateSurface(8, 8, false);
+  ColorFill(*red, nullptr, Rgb(100, 0, 0));
+  ColorFill(*green, nullptr, Rgb(0, 100, 0));
+  const Quad q = RectQuad(0, 0, 1, 1, 0, 0, 1, 1);
+  auto drawAt0 = [&] {
+    target.SetPixel(0, 0, Rgb(0, 0, 50));
+    Draw(dev, q);
+    return target.GetPixel(0, 0);
+  };
+  dev.SetTexture(0, red.get());
+  EXPECT_EQ(drawAt0(), Rgb(100, 0, 0));
+  dev.SetRenderState(RS_ALPHABLENDENABLE, 1);
+  dev.SetRenderState(RS_SRCBLEND, BLEND_ONE);
+  dev.SetRenderState(RS_DESTBLEND, BLEND_ONE);
+  EXPECT_EQ(drawAt0(), Rgb(100, 0, 50));  // additive
+  dev.SetRenderState(RS_ALPHABLENDENABLE, 0);
+  EXPECT_EQ(drawAt0(), Rgb(100, 0, 0));
+  dev.SetRenderState(RS_ALPHABLENDENABLE, 1);
+  dev.SetTexture(0, green.get());
+  dev.SetTexture(0, red.get());
+  EXPECT_EQ(drawAt0(), Rgb(100, 0, 50));  // off and on again, texture away and back
+  dev.SetTexture(0, green.get());
+  EXPECT_EQ(drawAt0(), Rgb(0, 100, 50));
+  dev.SetRenderState(RS_DESTBLEND, BLEND_ZERO);
+  dev.SetRenderState(RS_DESTBLEND, BLEND_ONE);
+  dev.SetRenderState(RS_SRCBLEND, BLEND_ZERO);
+  EXPECT_EQ(drawAt0(), Rgb(0, 0, 50));
+  dev.SetRenderState(RS_SRCBLEND, BLEND_ONE);
+  dev.SetTextureStageState(0, TSS_COLOROP, 2);  // SELECTARG1: the texture alone
+  dev.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
+  EXPECT_EQ(drawAt0(), Rgb(255, 255, 255));  // the white diffuse added
+  dev.ResetStates();
+  dev.SetTexture(0, red.get());
+  EXPECT_EQ(drawAt0(), Rgb(100, 0, 0));
+}
+
 TEST_F(Raster, WithoutTextureTheFlatOrShadedDiffuseIsDrawn) {
   Draw(dev, RectQuad(2, 2, 10, 6, 0, 0, 1, 1, 0xFF336699));
   EXPECT_EQ(Changed(), 32);
