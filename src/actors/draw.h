@@ -34,8 +34,10 @@ struct FigureRecord {
   int16_t kind = 2, mode = 0, burn = 0;
 };
 // Draws a private figure as an NPC of its kind would be drawn (sounds at its place, no table
-// written). screenX, screenY and marker as for DrawHuman.
-void DrawFigure(FigureRecord& figure, int16_t screenX, int16_t screenY, int16_t marker);
+// written). screenX, screenY and marker as for DrawHuman; who 64 draws it as the street's stage
+// person, the code of NPC slot 63 with that slot counted inactive.
+void DrawFigure(FigureRecord& figure, int16_t screenX, int16_t screenY, int16_t marker,
+                int16_t who = -2);
 
 // ---- Body layers ---------------------------------------------------------------------------
 // Cells with the legs cell's top left at (x, y): the legs; a torso-sheet cell at y - 26 with the

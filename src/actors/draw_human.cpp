@@ -175,7 +175,7 @@ void DrawFigureView(FigureView& v, int16_t who, int16_t screenX, int16_t screenY
       ProjY = plat::Near(ProjY - std::fabs(std::sin(T / 3) * 3));
       if (isPlayer && (T == 0 || T == 10)) PlayFootstep();
       if (civilianLike) TP = 5;
-      if (who == 64 && NpcActive[63] == 0) TP = 1;
+      if (who == 64 && (v.role == FigureView::Private || NpcActive[63] == 0)) TP = 1;
       break;
     }
     case 3:
@@ -459,8 +459,8 @@ void DrawHuman(int16_t who, int16_t screenX, int16_t screenY, int16_t marker) {
   DrawFigureView(v, who, screenX, screenY, marker);
 }
 
-void DrawFigure(FigureRecord& r, int16_t screenX, int16_t screenY, int16_t marker) {
+void DrawFigure(FigureRecord& r, int16_t screenX, int16_t screenY, int16_t marker, int16_t who) {
   FigureView v{FigureView::Private, 0, &r.x, &r.y, &r.angle, &r.state, &r.timer, &r.weapon,
                &r.legsLook, &r.torsoLook, &r.headLook, &r.accessory, &r.kind, &r.mode, &r.burn};
-  DrawFigureView(v, -2, screenX, screenY, marker);
+  DrawFigureView(v, who, screenX, screenY, marker);
 }

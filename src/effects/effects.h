@@ -48,6 +48,15 @@ void SyncPlayerProxies();
 // Restarts the shared debris pieces of a breached door or window.
 void SpawnDebrisBurst();
 
+// ---- Drawing ------------------------------------------------------------------------------
+// Draws pool slot i in the street view by its kind, and runs what the kind does while drawn
+// (also in catch-up frames). Nothing outside 1..16383 or outside the player's area.
+void DrawEffect(int16_t i);
+// The sentry gun of slot i: sweeps, aims, fires, draws its turret and wears out.
+void DrawSentryGun(int16_t i);
+// Moves and draws the shared door debris at a ground point, brightness the effect's life.
+void DrawDebrisBurst(int16_t sx, int16_t sy, int16_t brightness);
+
 // ---- Drawing helpers ---------------------------------------------------------------------
 // Ages and draws the tracer pool, once per frame.
 void UpdateTracers();

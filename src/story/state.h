@@ -21,6 +21,12 @@ inline std::array<int16_t, kStages> StageReached{};
 inline std::array<int16_t, kStages> StageStartSite{};
 inline std::array<int16_t, kStages> StageSite{};
 inline std::array<int16_t, kStages> StageType{};
+// The looks of the person met at the stage's key point; head -2: the stage has no person and
+// shows the route marker. Entry 31 holds the person who follows the player.
+inline std::array<int16_t, kStages> StageHeadLook{};
+inline std::array<int16_t, kStages> StageTorsoLook{};
+inline std::array<int16_t, kStages> StageLegsLook{};
+inline std::array<std::array<int16_t, 4>, kStages> StageAccessory{};
 // Number of the last stage, and the running one.
 inline int16_t StageCount = 0;
 inline int16_t CurrentStage = 0;
