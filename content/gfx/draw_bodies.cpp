@@ -159,7 +159,7 @@ HeadLook Head(int look) {
 void AddLegs(Parts& P, const Skeleton& s, const LegsLook& L, uint8_t layer, bool torn = false,
              Col skin = {}) {
   for (int k = 0; k < 2; ++k) {
-    Prim& th = P.Cap(s.hip[k], s.knee[k], 3.7f, 3.0f, L.trousers, layer);
+    Prim& th = P.Cap(s.hip[k], s.knee[k], 4.0f, 3.2f, L.trousers, layer);
     if (L.style == 2) {
       Col a = L.trousers;
       th.surf = [a](V3 q, Col& c) {
@@ -172,14 +172,14 @@ void AddLegs(Parts& P, const Skeleton& s, const LegsLook& L, uint8_t layer, bool
     }
     Col shinCol = torn ? skin : L.trousers;
     V3 tornAt = torn ? Lerp(s.knee[k], s.ankle[k], 0.35f) : s.ankle[k];
-    Prim& sh = P.Cap(s.knee[k], tornAt, 3.0f, 2.6f, L.trousers, layer);
+    Prim& sh = P.Cap(s.knee[k], tornAt, 3.2f, 2.7f, L.trousers, layer);
     if (L.style == 2) sh.surf = th.surf, sh.frame = th.frame;
     if (torn) P.Cap(tornAt, s.ankle[k], 2.0f, 1.8f, shinCol, layer);
     if (L.style == 1) P.Ball(Lerp(s.knee[k], s.hip[k], 0.05f) + (s.lying ? V3{0, 0, 1.5f} : s.fwd * 1.8f), 2.4f, C(70, 72, 80), layer).shine = 0.4f;
     if (L.style == 4) P.Ball(Lerp(s.hip[k], s.knee[k], 0.45f) + s.right * (k == 0 ? 2.6f : -2.6f), 1.7f, Darker(L.trousers, 0.2f), layer);
     P.Cap(s.ankle[k], s.toe[k], 2.3f, 2.0f, torn ? Darker(skin, 0.2f) : L.shoes, layer).shine = torn ? 0 : 0.3f;
   }
-  P.Cap(s.hip[0], s.hip[1], 4.1f, 4.1f, L.trousers, layer);
+  P.Cap(s.hip[0], s.hip[1], 4.4f, 4.4f, L.trousers, layer);
   // The belt line.
   V3 belt = Lerp(s.pelvis, s.waist, 0.12f);
   P.Cap(belt + s.right * 3.2f, belt - s.right * 3.2f, 3.3f, 3.3f, L.style == 3 ? L.trousers : Darker(L.trousers, 0.55f), layer);
@@ -223,23 +223,23 @@ void AddSkin(Parts& P, const Skeleton& s, Col skin, uint8_t layer, int style = -
 void AddTorsoBody(Parts& P, const Skeleton& s, Col c, uint8_t layer, bool female,
                   std::function<bool(V3, Col&)> surf = {}) {
   Frame fr = ChestFrame(s);
-  float wx = female ? 2.0f : 2.5f, rw = female ? 3.8f : 4.3f;
+  // Two rounded halves side by side give the body its flat, broad section.
+  float hx = female ? 1.9f : 2.3f, r0 = female ? 4.0f : 4.4f, r1 = female ? 4.3f : 5.0f;
   for (int k = 0; k < 2; ++k) {
     float xs = k == 0 ? 1.f : -1.f;
-    Prim& lo = P.Cap(s.pelvis + s.right * (xs * 2.6f), s.waist + s.right * (xs * wx), 4.0f, rw, c, layer);
-    Prim& hi = P.Cap(s.waist + s.right * (xs * wx), s.chest + s.right * (xs * 2.7f), rw, 4.7f, c, layer);
-    lo.surf = hi.surf = surf;
-    lo.frame = hi.frame = fr;
+    Prim& half = P.Cap(s.pelvis + s.right * (xs * hx), s.chest + s.right * (xs * (hx + 0.4f)), r0, r1, c, layer);
+    half.surf = surf;
+    half.frame = fr;
   }
-  Prim& top = P.Cap(s.shoulder[0] - s.right * 0.5f, s.shoulder[1] + s.right * 0.5f, 3.7f, 3.7f, c, layer);
+  Prim& top = P.Cap(s.shoulder[0] - s.right * 0.5f, s.shoulder[1] + s.right * 0.5f, 3.8f, 3.8f, c, layer);
   top.surf = surf;
   top.frame = fr;
-  Prim& up = P.Cap(s.chest, Lerp(s.chest, s.neckBase, 0.7f), 4.9f, 3.9f, c, layer);
+  Prim& up = P.Cap(s.chest, Lerp(s.chest, s.neckBase, 0.7f), 5.2f, 4.0f, c, layer);
   up.surf = surf;
   up.frame = fr;
   if (female) {
     for (int k = 0; k < 2; ++k) {
-      V3 at = Lerp(s.waist, s.chest, 0.75f) + s.right * (k == 0 ? 2.2f : -2.2f) + s.fwd * 2.6f;
+      V3 at = Lerp(s.waist, s.chest, 0.75f) + s.right * (k == 0 ? 2.2f : -2.2f) + s.fwd * 2.8f;
       Prim& b = P.Ball(at, 2.5f, c, layer);
       b.surf = surf;
       b.frame = fr;
@@ -391,9 +391,9 @@ void AddHead(Parts& P, const Skeleton& s, const HeadLook& H, int pose, uint8_t l
     if (q.y > 0.55f) {
       for (float ex : {-0.36f, 0.36f}) {
         float dx = q.x - ex, dz = q.z - 0.12f;
-        float rz = narrow ? 0.08f : 0.15f;
-        if (dx * dx / (0.17f * 0.17f) + dz * dz / (rz * rz) < 1) {
-          c = zombie ? (zlook == 5 && ex > 0 ? C(30, 10, 10) : C(236, 210, 80)) : (kind == 1 || kind == 2) ? C(200, 30, 20) : C(24, 18, 20);
+        float rz = narrow ? 0.1f : 0.19f;
+        if (dx * dx / (0.2f * 0.2f) + dz * dz / (rz * rz) < 1) {
+          c = zombie ? (zlook == 5 && ex > 0 ? C(30, 10, 10) : C(236, 210, 80)) : (kind == 1 || kind == 2) ? C(200, 30, 20) : C(16, 12, 14);
           if (kind == 3) c = C(255, 140, 40);
         }
         if (!zombie && kind == 0 && std::fabs(dx) < 0.2f && std::fabs(q.z - 0.34f) < 0.05f) c = Darker(skin, 0.55f);
