@@ -117,8 +117,8 @@ void RenderCell(Canvas& cv, int cellX, int cellY, const std::vector<Prim>& prims
             float k = 0.5f + 0.62f * lit;
             Col s = Scale(c, k);
             if (p.shine > 0) {
-              float spec = std::pow(std::max(0.f, lit), 12.f) * p.shine;
-              s = Mix(s, Col{1, 1, 1}, std::min(1.f, spec));
+              float highlight = std::pow(std::max(0.f, lit), 12.f) * p.shine;
+              s = Mix(s, Col{1, 1, 1}, std::min(1.f, highlight));
             }
             bc = s;
             drawn = true;

@@ -8,6 +8,8 @@
 // ---- Dispatch and zombies ------------------------------------------------------------------
 // Draws NPC slot 0..63 as the street view shows it; other slots draw nothing.
 void DrawActor(int16_t slot);
+// The fire on a burning actor at its anchor; a lying one burns along its body (direction g).
+void DrawBurning(int16_t sx, int16_t sy, bool lying, int16_t g, int16_t burn);
 // The facing column 0..7 of an angle in degrees.
 int16_t FacingOctant(int32_t angle);
 // One 32 by 32 cell of the zombie sheets with its top left at (x, y).

@@ -155,20 +155,23 @@ void DrawZombie(int16_t s, int16_t sx, int16_t sy, int16_t f) {
         DrawZombieHead(S16(sx - 27), S16(sy + 38), head, g);
     }
   }
-  if (NpcBurn[s] >= 1) {
-    int16_t gx = sx, gy = sy;
-    if (P == 4) {
-      gy = S16(sy + 28);
-      if (g == 0) gx = S16(sx + 16), gy = S16(sy + 38);
-      if (g == 1) gx = S16(sx + 16);
-      if (g == 2) gx = S16(sx - 16);
-      if (g == 3) gx = S16(sx - 16), gy = S16(sy + 38);
-    }
-    DrawFlashGlow(gx, gy, NpcBurn[s], 0);
-  }
+  DrawBurning(sx, sy, P == 4, g, NpcBurn[s]);
 }
 
 }  // namespace
+
+void DrawBurning(int16_t sx, int16_t sy, bool lying, int16_t g, int16_t burn) {
+  if (burn < 1) return;
+  int16_t gx = sx, gy = sy;
+  if (lying) {
+    gy = S16(sy + 28);
+    if (g == 0) gx = S16(sx + 16), gy = S16(sy + 38);
+    if (g == 1) gx = S16(sx + 16);
+    if (g == 2) gx = S16(sx - 16);
+    if (g == 3) gx = S16(sx - 16), gy = S16(sy + 38);
+  }
+  DrawFlashGlow(gx, gy, burn, 0);
+}
 
 int16_t FacingOctant(int32_t angle) { return static_cast<int16_t>(((383 - angle) / 45 + 1) & 7); }
 
@@ -199,22 +202,19 @@ void DrawActor(int16_t slot) {
   }
 }
 
-void DrawZombieLegs(int16_t x, int16_t y, int16_t frame, int16_t facing) {
+namespace {
+// Past the last page of its set a legs or torso frame keeps its row and is drawn from page 0.
+template <size_t N>
+void ZombieCell(const std::array<Sheet, N>& set, int16_t x, int16_t y, int16_t frame, int16_t facing) {
   if (frame < 0) return;
-  int32_t top = (frame % 8) * 32;
-  int page = frame / 8;
-  // Past the last page the row already found is drawn from page 0.
-  if (page >= static_cast<int>(ZombieLegsSheets.size())) page = 0;
-  BlitCell(ZombieLegsSheets[page], x, y, facing * 32, top, 32, 32);
+  size_t page = static_cast<size_t>(frame / 8);
+  if (page >= N) page = 0;
+  BlitCell(set[page], x, y, facing * 32, (frame % 8) * 32, 32, 32);
 }
+}  // namespace
 
-void DrawZombieTorso(int16_t x, int16_t y, int16_t frame, int16_t facing) {
-  if (frame < 0) return;
-  int32_t top = (frame % 8) * 32;
-  int page = frame / 8;
-  if (page >= static_cast<int>(ZombieTorsoSheets.size())) page = 0;
-  BlitCell(ZombieTorsoSheets[page], x, y, facing * 32, top, 32, 32);
-}
+void DrawZombieLegs(int16_t x, int16_t y, int16_t frame, int16_t facing) { ZombieCell(ZombieLegsSheets, x, y, frame, facing); }
+void DrawZombieTorso(int16_t x, int16_t y, int16_t frame, int16_t facing) { ZombieCell(ZombieTorsoSheets, x, y, frame, facing); }
 
 void DrawZombieHead(int16_t x, int16_t y, int16_t frame, int16_t facing) {
   if (frame < 0) return;

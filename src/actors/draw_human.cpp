@@ -434,17 +434,7 @@ void DrawFigureView(FigureView& v, int16_t who, int16_t screenX, int16_t screenY
   // 22. Another player on fire.
   if (NetGame == kTrue && who >= 100 && who <= 103 && NpcBurn[who - 100] > 0) DrawFlashGlow(sx, sy, NpcBurn[who - 100], 0);
   // 23. An NPC on fire.
-  if (npcLike && *v.burn >= 1) {
-    int16_t gx = sx, gy = sy;
-    if (O == 4) {
-      gy = S16(sy + 28);
-      if (g == 0) gx = S16(sx + 16), gy = S16(sy + 38);
-      if (g == 1) gx = S16(sx + 16);
-      if (g == 2) gx = S16(sx - 16);
-      if (g == 3) gx = S16(sx - 16), gy = S16(sy + 38);
-    }
-    DrawFlashGlow(gx, gy, *v.burn, 0);
-  }
+  if (npcLike) DrawBurning(sx, sy, O == 4, g, *v.burn);
   DrawnFigure = nullptr;
 }
 
