@@ -344,6 +344,9 @@ inline std::vector<Region> BuildRegions() {
       for (int k = 0; k < 16; ++k)
         add(f, (k % 4) * 64, (k / 4) * 64, (k % 4) * 64 + 64, (k / 4) * 64 + 64,
             "floor tile " + std::to_string(n * 16 + k), "the floor pass", "tiles");
+      if (n == 0)
+        add(f, 0, 0, 16, 16, "an even stretch of the first tile, drawn additively as the flashlight's beam",
+            "the light cone", "tiles");
       if (p == "z" && n == 0) {
         add(f, 0, 0, 64, 192, "the water column (codes 0, 4, 8, any 64 rows)", "the floor pass's water", "tiles");
         add(f, 64, 0, 128, 15, "the canal bank strip", "the floor pass's banks", "tiles");

@@ -1,0 +1,107 @@
+// Cost of one effect frame step with the pool full: 513 live slots of a fixed mix among 64
+// active NPCs on a walled street; the pool, the NPCs and the generator are put back before
+// every step.
+#include <benchmark/benchmark.h>
+
+#include "actors/state.h"
+#include "effects/effects.h"
+#include "effects/state.h"
+#include "net/state.h"
+#include "platform/rt.h"
+#include "play/state.h"
+#include "shell/state.h"
+#include "story/state.h"
+#include "terminal/state.h"
+#include "world/state.h"
+
+namespace {
+
+struct PoolSnapshot {
+  EffectField life, x, y, height, vx, vy, p6, kind, p9;
+  int16_t upper, count;
+  NpcField active, nx, ny, health, state, timer, angle, burn, npcKind;
+};
+
+EffectField* const kPool[] = {&EffectLife, &EffectX, &EffectY, &EffectHeight, &EffectVX,
+                              &EffectVY,   &EffectP6, &EffectKind, &EffectP9};
+NpcField* const kNpc[] = {&NpcActive, &NpcX, &NpcY, &NpcHealth, &NpcState, &NpcStateTimer, &NpcAngle, &NpcBurn, &NpcKind};
+
+void Save(PoolSnapshot& s) {
+  EffectField* p[] = {&s.life, &s.x, &s.y, &s.height, &s.vx, &s.vy, &s.p6, &s.kind, &s.p9};
+  for (size_t i = 0; i < std::size(kPool); ++i) *p[i] = *kPool[i];
+  NpcField* n[] = {&s.active, &s.nx, &s.ny, &s.health, &s.state, &s.timer, &s.angle, &s.burn, &s.npcKind};
+  for (size_t i = 0; i < std::size(kNpc); ++i) *n[i] = *kNpc[i];
+  s.upper = EffectUpper;
+  s.count = EffectCount;
+}
+
+void Restore(const PoolSnapshot& s) {
+  const EffectField* p[] = {&s.life, &s.x, &s.y, &s.height, &s.vx, &s.vy, &s.p6, &s.kind, &s.p9};
+  for (size_t i = 0; i < std::size(kPool); ++i) *kPool[i] = *p[i];
+  const NpcField* n[] = {&s.active, &s.nx, &s.ny, &s.health, &s.state, &s.timer, &s.angle, &s.burn, &s.npcKind};
+  for (size_t i = 0; i < std::size(kNpc); ++i) *kNpc[i] = *n[i];
+  EffectUpper = s.upper;
+  EffectCount = s.count;
+}
+
+int16_t Between(int lo, int hi) { return static_cast<int16_t>(lo + static_cast<int>(plat::Rnd() * (hi - lo))); }
+
+PoolSnapshot& FullPool() {
+  static PoolSnapshot* snapshot = [] {
+    CellBuilding.Fill(0);
+    Ground.Fill(1);
+    WallX.Fill(-1);
+    WallY.Fill(-1);
+    CellObject.Fill(-1);
+    Entrance.Fill(0);
+    for (int c = 40; c <= 60; ++c) {
+      WallX(40, c, 0) = WallX(60, c, 0) = 1;
+      WallY(c, 40, 0) = WallY(c, 60, 0) = 1;
+    }
+    Hosting = Joined = NetGame = 0;
+    ArcadeMode = OpenWorld = 0;
+    SoundOn = 0;
+    PlayerX = PlayerY = 3200;
+    PlayerHealth = 99;
+    plat::SeedRnd(5);
+    for (int s = 0; s < kNpcSlots; ++s) {
+      NpcActive[s] = -1;
+      NpcKind[s] = s % 8 == 0 ? KindCivilian : KindZombie;
+      NpcX[s] = Between(2600, 3800);
+      NpcY[s] = Between(2600, 3800);
+      NpcHealth[s] = 30000;
+      NpcState[s] = 1;
+    }
+    // The mix: blood, drops, moving casings, smoke, flames, fire glows, flares, lasers, thrown
+    // bombs, loot and pickups.
+    const int16_t mix[] = {EffectBloodSplash, EffectBloodDrop, EffectSplatDrop, EffectFadingDrop, EffectCasing,
+                           EffectSmoke,       EffectFire,      EffectFireGlow,  EffectFlare,      EffectLaser,
+                           EffectPipeBomb,    EffectMolotov,   EffectItemDrop,  EffectLootBag,    84};
+    ResetEffectPool();
+    for (int i = 0; i < kEffectSlots; ++i) {
+      const int16_t kind = mix[i % std::size(mix)];
+      SpawnEffect(Between(2600, 3800), Between(2600, 3800), Between(10, 60), Between(-8, 8), Between(-8, 8),
+                  Between(-3, 6), kind, 600, 0, 0);
+    }
+    EffectCount = 513;
+    auto* s = new PoolSnapshot;
+    Save(*s);
+    return s;
+  }();
+  return *snapshot;
+}
+
+void BM_EffectUpdate(benchmark::State& state) {
+  PoolSnapshot& full = FullPool();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Restore(full);
+    plat::SeedRnd(9);
+    state.ResumeTiming();
+    UpdateEffects();
+    benchmark::DoNotOptimize(EffectX[0]);
+  }
+}
+BENCHMARK(BM_EffectUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
