@@ -12,7 +12,11 @@
 #include "effects/effects.h"
 #include "fixture.h"
 #include "platform/display.h"
+#include "platform/device.h"
 #include "platform/files.h"
+#include "platform/time.h"
+#include "shell/shell.h"
+#include "world/frame.h"
 #include "world/collision.h"
 #include "world/generate.h"
 
@@ -291,6 +295,58 @@ TEST(StreetSimulation, NetworkHostAndClient) {
     RunResult b = RunStreet(44, role, kFrames / 4);
     EXPECT_EQ(a.checksum, b.checksum);
   }
+}
+
+}  // namespace
+}  // namespace npc_test
+
+namespace npc_test {
+namespace {
+
+// With DM_SIM_SHOT=dir: the street drawn as the player sees it after 300 and 900 frames of
+// the simulation, by day and by night, over the real pictures (for looking at, not checked).
+TEST(StreetSimulation, PicturesOnRequest) {
+  const char* dir = std::getenv("DM_SIM_SHOT");
+  if (!dir) GTEST_SKIP() << "set DM_SIM_SHOT to a folder to get the pictures";
+  plat::SetProgramDir(DM_DIST_DIR);
+  plat::UseTestClock(true, 1000);
+  MouseHeld = -1;  // skips the start-up splash
+  LoadGraphics();
+  for (int16_t night : {0, -1}) {
+    ClearGame();
+    setenv("DREDMOOR_SEED", "22", 1);
+    plat::SeedRnd(22);
+    MapStyle = MapStyleSurface;
+    GenerateMap(0, 0, 0, 0, 0, 0);
+    DoorOpen.Fill(0);
+    SetUpStreet(Role::Single);
+    ScreenMode = 0;
+    IsNight = night;
+    for (int frame = 0; frame <= 900; ++frame) {
+      PlayerStep(frame);
+      WorldBeats();
+      UpdateNpcs();
+      if (frame % 64 == 0) ResetEffectPool();
+      ViewAngle = static_cast<float>(ViewTurn / 150.0 + 3.925);
+      HealthFlash = 0;
+      const bool shot = frame == 300 || frame == 900;
+      SkipDrawing = shot ? 0 : -1;  // the camera follows in catch-up frames
+      if (!shot) {
+        DrawWorldFrame();
+      } else {
+        ResetGamma();
+        plat::ColorFill(plat::BackBuffer(), nullptr, 0);
+        plat::D3D().BeginScene();
+        DrawWorldFrame();
+        plat::D3D().EndScene();
+        plat::Flip();
+        plat::SaveScreenshot(std::string(dir) + "/street_" + (night ? "night_" : "day_") +
+                             std::to_string(frame) + ".png");
+      }
+      SkipDrawing = 0;
+    }
+  }
+  plat::UseTestClock(false);
 }
 
 }  // namespace
