@@ -51,15 +51,16 @@ std::vector<std::string> CheckNpcTables() {
       if (!In(NpcAccessory[s][a], 0, 44)) Add(out, s, "accessory", NpcAccessory[s][a]);
     }
     if (!(In(NpcWeapon[s], -1, 14) || NpcWeapon[s] == kLeaderItem)) Add(out, s, "weapon", NpcWeapon[s]);
+    // A client releases no body itself: its bodies wait at the timer cap of 150 for the host.
+    const bool client = Joined == -1;
     bool timerOk = true;
     switch (state) {
       case StateWalk: timerOk = WalkTimerOk(kind, t); break;
-      case StateDying: timerOk = t <= 251; break;
-      case StateThrown: timerOk = t <= 81; break;
-      case StateLifted: timerOk = t <= 71; break;
-      default: break;
+      case StateDying: timerOk = t <= (client ? 150 : 251); break;
+      case StateThrown: timerOk = t <= (client ? 150 : 81); break;
+      case StateLifted: timerOk = t <= (client ? 150 : 71); break;
+      default: timerOk = !client || t <= 150; break;
     }
-    if (Joined == -1 && t > 150) timerOk = false;
     if (!timerOk) Add(out, s, "state timer", t);
     if (kind == KindBoss && NpcHealth[s] > 0) ++liveBosses;
   }

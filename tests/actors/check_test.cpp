@@ -50,6 +50,12 @@ TEST_F(CheckTest, ReportsEachViolation) {
     ASSERT_FALSE(problems.empty()) << c.text;
     EXPECT_EQ(problems.front(), c.text);
   }
+  // A client's thrown body waits at the cap for the host.
+  ClearGame();
+  Joined = -1;
+  PutNpc(12, KindZombie, 100, 100, StateThrown);
+  NpcStateTimer[12] = 150;
+  EXPECT_TRUE(CheckNpcTables().empty());
   // Allowed: the parked boss at (0, 0), the alias 43 outside the open world, the leader's item.
   ClearGame();
   PutNpc(12, KindBoss, 0, 0);
