@@ -285,3 +285,48 @@ TEST(Deaths, AHardcoreDeathGivesTheAccountUpAndRemembersItsSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Upkeep, ARegeneratingPlayerHealsTwoEveryFiftyFramesWhileMoving) {
+  CleanPlayer();
+  OpenWorld = plat::kTrue;
+  SkillsLearned[SkillRegen] = plat::kTrue;
+  PlayerHealth = 50;
+  ForwardHeld = plat::kTrue;
+  for (int f = 0; f < 100; ++f) {
+    UpdateWorld();
+    AnimTick = static_cast<int16_t>((AnimTick + 1) % 50);  // the NPC update's beat
+  }
+  EXPECT_EQ(PlayerHealth, 54);
+}
+
+TEST(Upkeep, AHissNeverOutlastsTheFrameAfterItStarted) {
+  CleanPlayer();
+  SoundLoaded[SoundHiss] = 1;
+  UpdateWorld();
+  EXPECT_EQ(SoundLoaded[SoundHiss], 0);
+}
+
+TEST(GameFrameTalk, PartyBalloonsOnlyInTheOpenWorldWithTheCityMapClosed) {
+  struct Case {
+    int16_t openWorld, cityMap;
+    int16_t timerAfter;
+    int balloons;
+  };
+  for (const Case& c : {Case{-1, 0, 4, 2}, Case{0, 0, 5, 0}, Case{-1, -1, 5, 0}}) {
+    CleanPlayer();
+    OpenWorld = c.openWorld;
+    CityMapOpen = c.cityMap;
+    PartyTalkTimer = 5;
+    PartyTopic = {0, 3, 0, 1};
+    RunGameFrame();
+    EXPECT_EQ(PartyTalkTimer, c.timerAfter) << c.openWorld << c.cityMap;
+    EXPECT_EQ(Calls("DrawSpeechBubble"), c.balloons) << c.openWorld << c.cityMap;
+  }
+  PartyTopic.fill(0);
+  PartyTalkTimer = 0;
+  CityMapOpen = 0;
+}
+
+}  // namespace
