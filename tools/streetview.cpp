@@ -232,7 +232,12 @@ bool WriteCatalogue(int16_t style, const std::string& path, std::string* error) 
       plat::ColorFill(plat::BackBuffer(), nullptr, 0);
       plat::D3D().BeginScene();
       DrawFloorPass(false);
+      // The player lights the floor around the view's centre but stands nowhere in the rows.
+      const int16_t keptX = PlayerX, keptY = PlayerY;
+      PlayerX = PlayerY = -10000;
       DrawDepthPass();
+      PlayerX = keptX;
+      PlayerY = keptY;
       plat::D3D().EndScene();
       const uint32_t* px = plat::BackBuffer().Pixels();
       for (int y = 0; y < 480; ++y)
