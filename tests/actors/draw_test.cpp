@@ -18,6 +18,8 @@
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/surface.h"
+#include "play/loadout.h"
+#include "play/play.h"
 #include "shell/shell.h"
 #include "terminal/state.h"
 #include "world/generate.h"
@@ -640,6 +642,99 @@ TEST_F(Drawing, StreetSceneByDayAndNight) {
   }
   EXPECT_GT(drawnCells, 260 * 10);
   IsNight = 0;
+}
+
+}  // namespace
+
+namespace {
+
+class DrawingRules : public Drawing {};
+
+// At night an actor outside the flashlight's cone is not drawn, fire and all; a party member
+// in the dark is hidden outside the open world only.
+TEST_F(DrawingRules, NightHidesWhatTheLightMisses) {
+  IsNight = -1;
+  Clock = 1000;
+  CurrentArea = 0;
+  PlayerX = PlayerY = 4000;
+  PlayerAngle = 0;
+  LightOriginX = 3940, LightOriginY = 4000;
+  Zombie(7, StateIdle, 0);
+  NpcX[7] = 4200;  // ahead, in the cone
+  NpcBurn[7] = 5;
+  EXPECT_EQ(Blits(7).size(), 3u);
+  NpcX[7] = 3700;  // behind
+  EXPECT_TRUE(Blits(7).empty());
+  PartyX[1] = 3700, PartyY[1] = 4000;
+  PartyWeapon[1] = -1;
+  PartyTorsoLook[1] = 1;
+  RecordBlits(true);
+  DrawHuman(101, 0, 0, 0);
+  EXPECT_TRUE(RecordedBlits().empty());
+  OpenWorld = -1;
+  DrawHuman(101, 0, 0, 0);
+  EXPECT_FALSE(RecordedBlits().empty());
+  RecordBlits(false);
+  OpenWorld = 0;
+  IsNight = 0;
+}
+
+TEST_F(DrawingRules, HandOfGodRaisesEveryonesArms) {
+  ArcadeMode = -1;
+  PowerUpKind = 8;
+  PowerUpTimer = 5;
+  Human(13, KindSwat, StateIdle, 0, 0);
+  auto b = Blits(13);
+  int frame = 5 + 7 * NpcTorsoLook[13];
+  bool raised = false;
+  for (auto& r : b) raised = raised || (r.surface == TorsoSheet[frame / 8].get() && Row(r) == frame % 8);
+  EXPECT_TRUE(raised);
+  ArcadeMode = 0;
+  PowerUpTimer = 0;
+}
+
+TEST_F(DrawingRules, AThrowEndsByTakingTheLastGunOrTheBest) {
+  for (bool kept : {true, false}) {
+    PlayerPose = 0;
+    WeaponsOwned.fill(0);
+    WeaponsOwned[0] = -1;
+    Ammo[0] = 10;
+    WeaponsOwned[3] = kept ? -1 : 0;
+    Ammo[3] = 10;
+    EquipWeapon(20, 0, -1);
+    LastHeldWeapon = 3;
+    PlayerAttackPose = 21;
+    PlayerAttackFrame = 5;
+    int16_t best = PickBestWeapon();
+    DrawHuman(0, 0, 0, 0);
+    EXPECT_EQ(PlayerWeapon, kept ? 3 : best) << kept;
+  }
+  PlayerAttackPose = PlayerAttackFrame = 0;
+}
+
+// The drawers own the gunshot: an NPC's by its weapon at its place, the player's own sound.
+TEST_F(DrawingRules, ShotSoundsByWeapon) {
+  plat::OpenAudio();
+  SoundOn = -1;
+  ScreenMode = 0;
+  const std::pair<int16_t, int16_t> table[] = {{0, 1}, {3, 4}, {4, 5}, {5, 29}, {9, 54},
+                                               {13, 72}, {14, 28}, {7, 2}, {1, 2}};
+  DrawnActor = 6;
+  for (auto [weapon, sound] : table) {
+    ReleaseSound(sound);
+    NpcWeapon[6] = weapon;
+    NpcX[6] = PlayerX, NpcY[6] = PlayerY;
+    int16_t firing = -1;
+    DrawHeldWeapon(100, 200, 1, weapon, 1, firing);
+    EXPECT_GT(SoundLoaded[sound], 0) << weapon;
+  }
+  DrawnActor = -1;
+  PlayerFireSound = 33;
+  ReleaseSound(33);
+  int16_t firing = -1;
+  DrawHeldWeapon(100, 200, 2, 0, 1, firing);
+  EXPECT_GT(SoundLoaded[33], 0);
+  SoundOn = 0;
 }
 
 }  // namespace
