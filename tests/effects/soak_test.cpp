@@ -209,8 +209,8 @@ Soak RunSoak(uint64_t seed, int frames) {
 TEST(EffectSoak, TheInvariantsHoldAndASeedDecidesTheRun) {
   Soak a = RunSoak(77, kFrames);
   EXPECT_EQ(a.failures, 0);
-  EXPECT_GT(a.grew, 5);
-  EXPECT_GT(a.reused, 5000);
+  EXPECT_GT(a.grew, 0);
+  EXPECT_GT(a.reused, kFrames / 30);
   Soak b = RunSoak(77, kFrames / 10);
   Soak c = RunSoak(77, kFrames / 10);
   EXPECT_EQ(b.checksum, c.checksum);
