@@ -123,8 +123,13 @@ void DamageNpc(int t, int16_t& damage, int16_t stun, int16_t attacker, int16_t m
                int16_t quiet) {
   if (NpcState[t] == StateThrown) return;
   if (ArcadeMode == plat::kTrue) {
-    Score = plat::Near(static_cast<double>(Score) + damage / 4.0);
-    if (PowerUpActive(1)) Score = plat::Near(static_cast<double>(Score) + damage / 2.0);
+    // The score stops at its largest value.
+    auto add = [](double points) {
+      const double v = static_cast<double>(Score) + points;
+      Score = v >= 2147483647.0 ? 2147483647 : plat::Near(v);
+    };
+    add(damage / 4.0);
+    if (PowerUpActive(1)) add(damage / 2.0);
     if (PowerUpActive(4)) PlayerHealth = static_cast<int16_t>(std::min(PlayerHealth + 1, 99));
   }
   if (NpcKind[t] == KindBanshee) return;

@@ -107,8 +107,8 @@ void StepWalk(NpcFrame& f) {
       health -= 1;
       if (PowerUpKind == 2 && PowerUpTimer > 0) health -= 2;
       if (NpcBurn[s] % 2 == 0) {
-        Score += 1;
-        if (PowerUpKind == 1 && PowerUpTimer > 0) Score += 2;
+        Score = plat::S32(int64_t{Score} + 1);
+        if (PowerUpKind == 1 && PowerUpTimer > 0) Score = plat::S32(int64_t{Score} + 2);
       }
     }
     NpcHealth[s] = S16(health);

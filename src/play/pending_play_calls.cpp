@@ -1,5 +1,6 @@
-// PLACEHOLDER: the player's rules of later work (HUD, rings, skills, party, arcade rounds, death
-// fade, radar, interrogation, the episode ending's sequence); replace each with the real routine.
+// PLACEHOLDER: the player's rules of later work (rings and the HUD's ring steps, skills, party,
+// radar, interrogation, the episode ending's sequence); replace each with the real routine.
+#include "play/hud.h"
 #include "play/placeholder_log.h"
 #include "play/play.h"
 
@@ -9,6 +10,6 @@ void UseSkill() { NotePlaceholderCall("UseSkill"); }
 void BuildSelectionRings() { NotePlaceholderCall("BuildSelectionRings"); }
 void UpdatePartyMember() { NotePlaceholderCall("UpdatePartyMember"); }
 void DrawGpsRadar() { NotePlaceholderCall("DrawGpsRadar"); }
-void UpdateArcadeRound() { NotePlaceholderCall("UpdateArcadeRound"); }
-void HandlePlayerDeath() { NotePlaceholderCall("HandlePlayerDeath"); }
-void DrawHud() { NotePlaceholderCall("DrawHud"); }
+void DrawRowMarkers(int16_t) { NotePlaceholderCall("DrawRowMarkers"); }
+void DrawSkillDrum(int16_t) { NotePlaceholderCall("DrawSkillDrum"); }
+void DrawWeaponRingAndInput(int16_t) { NotePlaceholderCall("DrawWeaponRingAndInput"); }

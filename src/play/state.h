@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The player's position in world pixels.
 inline int16_t PlayerX = 0;
@@ -44,8 +45,16 @@ inline int16_t FoundItemsTimer = 0;
 inline int16_t RingMode = 0;
 inline int16_t& HudRing = RingMode;
 inline int16_t PlayerRiding = 0;
-// 0 while the HUD ring is hidden, 1..30 while it slides.
+// 0 while the HUD panel is closed, 1..29 while it is up (1..9 opening, 10..20 open, 21..29
+// closing).
 inline int16_t HudSlide = 0;
+// +1 per drawn HUD frame, 0..19: the health ring's running light and the infection flash.
+inline int16_t HudBlink = 0;
+// The inventory arc's horizontal scroll in pixels.
+inline int16_t InventoryScroll = 0;
+// The weapon ring's gear codes in ring order; the lone -1 until the rings are first built (the
+// panel draws nothing before that).
+inline std::vector<int16_t> WeaponRing{-1};
 // 0 when no sector change runs; 1..30 while one fades (one step per frame).
 inline int16_t SectorFade = 0;
 // The sector to enter (0..2 stored sectors, 5 the key sector; -1 fades without a switch) and
@@ -242,6 +251,8 @@ inline int16_t MirrorReturnScene = 0;
 inline int16_t RoundTimer = 0;
 // The power-up picked up and held for the Menu key.
 inline int16_t PendingPowerUp = 0;
+// Frames toward the next arcade pickup drop; kept from one arcade game to the next.
+inline int16_t PickupTimer = 0;
 
 // ---- Interrogation of a held leader -------------------------------------------------------
 inline int16_t LeaderTaped = 0;
@@ -249,6 +260,8 @@ inline int16_t LeaderTaped = 0;
 // ---- Screen fade, death and the episode ending --------------------------------------------
 // 0 no death fade; 3 when it starts, +3 per frame.
 inline int16_t DeathFadeTimer = 0;
+// Frames until a respawned network player re-enters (the network tick counts it down).
+inline int16_t RespawnTimer = 0;
 // The helicopter's hover phase 0..359.
 inline int16_t ChopperBob = 0;
 

@@ -206,6 +206,17 @@ void DrawSpinningEffect(int16_t x, int16_t y, int16_t size, float red, float gre
 // mode; centred -1 centres the text on x.
 void DrawText(int16_t x, int16_t y, const std::string& text, float red, float green, float blue,
               int16_t centred);
+// The text recorder, beside the blit recorder, for tests: while on, every DrawText of a drawn
+// frame (not of a catch-up frame) is kept with its arguments as passed. Switching it on empties
+// the list.
+struct TextRecord {
+  int16_t x, y;
+  std::string text;
+  float red, green, blue;
+  int16_t centred;
+};
+void RecordTexts(bool on);
+const std::vector<TextRecord>& RecordedTexts();
 int16_t TextWidth(const std::string& text);
 int16_t CharAdvance(char c);
 int16_t CharAdvance(const std::string& ch);

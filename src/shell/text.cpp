@@ -2,6 +2,7 @@
 // with a flickering red halo, the mini-games' and the intro's.
 #include "platform/rt.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "terminal/state.h"
 
 namespace {
@@ -82,8 +83,22 @@ int16_t TextWidth(const std::string& text) {
   return plat::S16(w);
 }
 
+namespace {
+bool g_recordTexts = false;
+std::vector<TextRecord> g_texts;
+}  // namespace
+
+void RecordTexts(bool on) {
+  g_recordTexts = on;
+  g_texts.clear();
+}
+
+const std::vector<TextRecord>& RecordedTexts() { return g_texts; }
+
 void DrawText(int16_t x, int16_t y, const std::string& text, float red, float green, float blue,
               int16_t centred) {
+  if (g_recordTexts && SkipDrawing != plat::kTrue)
+    g_texts.push_back(TextRecord{x, y, text, red, green, blue, centred});
   Look look = CurrentLook();
   bool game = look == Look::Game;
   bool lowerHalf = look == Look::Terminal || look == Look::MiniGame;

@@ -132,8 +132,12 @@ inline std::array<int16_t, kInventorySlots> Inventory = [] {
   a.fill(-1);
   return a;
 }();
-// The slot picked on the HUD's inventory ring.
+// The slot picked on the HUD's inventory ring, and the slot chosen to be combined with it (-1
+// none).
 inline int16_t SelectedItemSlot = 0;
+inline int16_t CombineSlot = -1;
+// The seven lines of the HUD's description box (the first empty: no box).
+inline std::array<std::string, 7> DescriptionLines;
 
 // ---- Read by the NPC rules (declared here by the actors) -----------------------------------
 // House index 0..31 of the current job or door visit, -1 none.

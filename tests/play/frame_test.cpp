@@ -33,12 +33,8 @@ TEST(GameFrame, RunsTheEffectsTheStreetViewThenTheArcadeRoundAndTheFade) {
   FoundItemsTimer = 0;
   EXPECT_EQ(GameFrames, before + 1);
   EXPECT_EQ(EffectLife[0], 8) << "the effects ran";
-  // The street view shows by the found-items window it draws (still a placeholder).
-  std::vector<std::string> order;
-  for (const std::string& c : PlaceholderLog)
-    if (c == "DrawFoundItemsPopup" || c == "UpdateArcadeRound" || c == "HandlePlayerDeath")
-      order.push_back(c == "DrawFoundItemsPopup" ? "DrawWorldFrame" : c);
-  EXPECT_EQ(order, (std::vector<std::string>{"DrawWorldFrame", "UpdateArcadeRound", "HandlePlayerDeath"}));
+  EXPECT_EQ(RoundTimer, 1) << "the arcade round ran";
+  EXPECT_EQ(ScreenFade, 46) << "and the fade";
   EXPECT_EQ(Calls("DrawChatLines"), 0) << "only in network play";
   EXPECT_EQ(Calls("DrawGpsRadar"), 0);
 }
