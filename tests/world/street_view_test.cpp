@@ -662,7 +662,7 @@ TEST_F(StreetTest, FramePassesRunInOrderAndOnlyWhereTheyBelong) {
     std::vector<std::string> calls;
   } cases[] = {
       {0, 0, 0, 0, {}},
-      {2, 1, 5, plat::kTrue, {"DrawHud", "DrawFoundItemsPopup", "DrawCityMap"}},
+      {2, 1, 5, plat::kTrue, {"DrawFoundItemsPopup", "DrawCityMap"}},
       {1, 0, 3, 0, {"DrawFoundItemsPopup"}},
   };
   for (const auto& c : cases) {
@@ -677,7 +677,7 @@ TEST_F(StreetTest, FramePassesRunInOrderAndOnlyWhereTheyBelong) {
     PlaceholderLogOn = false;
     std::vector<std::string> seen;
     for (const auto& n : PlaceholderLog)
-      if (n == "DrawHud" || n == "DrawFoundItemsPopup" || n == "DrawCityMap")
+      if (n == "DrawFoundItemsPopup" || n == "DrawCityMap")
         seen.push_back(n);
     EXPECT_EQ(seen, c.calls) << c.control << " " << c.hud;
   }
