@@ -18,6 +18,7 @@ void DrawMedVan(Canvas& cv);
 void DrawMapBackground(Canvas& cv);
 void DrawPickupSheet(Canvas& cv);
 void DrawBansheeSheet(Canvas& cv);
+void DrawDogPage(Canvas& cv, int page);
 void DrawNews(Canvas& cv);
 void DrawIntro1(Canvas& cv);
 void DrawIntro2(Canvas& cv);

@@ -1,15 +1,8 @@
-// PLACEHOLDER: the special kinds' DevourNearby, until its own code lands; replace it with the
-// real routine and delete this file.
-#include "actors/actors.h"
-
-void DevourNearby(int16_t /*slot*/) {}
-
 // PLACEHOLDER (actor drawing): the special kinds' drawers, the boss's, the kind-8 creature's,
 // the bike rider and the ghost's possession, until the creatures, bike and possession land; each
 // is replaced by its real routine and deleted here. They draw nothing.
 #include "actors/draw.h"
 
-void DrawDog(int16_t, int16_t, int16_t, int16_t) {}
 void DrawBodyCreature(int16_t, int16_t, int16_t, int16_t) {}
 void DrawBiter(int16_t, int16_t, int16_t, int16_t) {}
 void DrawBanshee(int16_t, int16_t, int16_t, int16_t) {}

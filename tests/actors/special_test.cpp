@@ -1,0 +1,187 @@
+// The special kinds through the blit recorder: the biter's pull, the dogs' cells and lifts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "actors/draw.h"
+#include "combat_fixture.h"
+#include "fixture.h"
+#include "platform/files.h"
+#include "platform/surface.h"
+#include "shell/shell.h"
+#include "world/projection.h"
+
+namespace {
+
+using npc_test::ClearGame;
+using npc_test::OpenMap;
+using npc_test::PutNpc;
+
+bool HaveContent() { return std::filesystem::exists(std::string(DM_DIST_DIR) + "/gfx/dog0.bmp"); }
+
+class Special : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearGame();
+    OpenMap();
+    plat::SetProgramDir(DM_DIST_DIR);
+    IsNight = 0;
+    SkipDrawing = 0;
+    ViewAngle = 0;
+    UpdateViewMatrix();
+    Centre(4000, 4000);
+    if (HaveContent()) LoadDogs();
+  }
+  void TearDown() override { RecordBlits(false); }
+  static void Centre(int16_t x, int16_t y) { At(x, y, 320, 240); }
+  static void At(int16_t x, int16_t y, int sx, int sy) {
+    auto at = [&](int32_t cx, int32_t cy, double& px, double& py) {
+      CameraX = cx, CameraY = cy;
+      ProjectToScreen(x, y);
+      px = ProjX - CameraX, py = ProjY - CameraY;
+    };
+    int32_t cx = std::lround((0.75 * x - 0.75 * y) * 1.5) - sx, cy = std::lround((0.375 * x + 0.375 * y) * 1.5) - sy;
+    for (int i = 0; i < 3; ++i) {
+      double p0x, p0y, p1x, p1y, p2x, p2y;
+      at(cx, cy, p0x, p0y);
+      at(cx + 100, cy, p1x, p1y);
+      at(cx, cy + 100, p2x, p2y);
+      double a = (p1x - p0x) / 100, b = (p2x - p0x) / 100, c = (p1y - p0y) / 100, d = (p2y - p0y) / 100;
+      double ex = sx - p0x, ey = sy - p0y, det = a * d - b * c;
+      cx += static_cast<int32_t>(std::lround((d * ex - b * ey) / det));
+      cy += static_cast<int32_t>(std::lround((a * ey - c * ex) / det));
+    }
+    CameraX = cx, CameraY = cy;
+  }
+  static void LoadDogs() {
+    for (int n = 0; n < 2; ++n) LoadSheet(DogSheets[n], "\\gfx\\dog" + std::to_string(n) + ".bmp", false, 256, 256, true);
+  }
+  static std::vector<BlitRecord> Blits(int16_t slot) {
+    RecordBlits(true);
+    DrawActor(slot);
+    auto r = RecordedBlits();
+    RecordBlits(false);
+    return r;
+  }
+};
+
+TEST_F(Special, DevourPullsTwoAndEatsWithinFifteen) {
+  PutNpc(0, KindBiter, 4000, 4000, StateWalk, 450);
+  PutNpc(1, KindZombie, 4010, 4000);   // eaten: 10 px away, pulled onto the biter
+  PutNpc(2, KindCivilian, 4100, 4000); // pulled 10 px
+  PutNpc(3, KindZombie, 4000, 4100);   // a third: not pulled
+  PutNpc(4, KindDog, 4000, 4050);      // never pulled, nor counted
+  PutNpc(5, KindBoss, 4050, 4050);
+  PutNpc(6, KindBanshee, 4040, 4000);
+  PutNpc(7, KindBansheeAnchor, 4030, 4000);
+  DevourNearby(0);
+  EXPECT_EQ(NpcActive[1], 0);
+  EXPECT_EQ(NpcHealth[0], 500);  // 450 + 100 capped
+  EXPECT_EQ(NpcX[2], 4090);
+  EXPECT_EQ(NpcActive[2], -1);
+  EXPECT_EQ(NpcY[3], 4100);
+  EXPECT_EQ(NpcY[4], 4050);
+  EXPECT_EQ(NpcX[5], 4050);
+  EXPECT_EQ(NpcX[6], 4040);
+  EXPECT_EQ(NpcX[7], 4030);
+  EXPECT_EQ(npc_test::CountEffects(0), 4);
+  EXPECT_EQ(npc_test::CountEffects(1), 4);
+  // On a network client the slot is the host's to free; the health still grows.
+  PutNpc(1, KindZombie, 4005, 4000);
+  NpcHealth[0] = 30;
+  Joined = -1;
+  DevourNearby(0);
+  EXPECT_EQ(NpcActive[1], -1);
+  EXPECT_EQ(NpcHealth[0], 130);
+  Joined = 0;
+}
+
+TEST_F(Special, DogColumnsLiftsAndWrap) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  struct Case {
+    int16_t state, timer, look;
+    int column;  // -1: nothing drawn
+    int lift;    // pixels above the standing cell
+  };
+  const Case cases[] = {
+      {StateIdle, 0, 0, 0, 0},      {StateWalk, 0, 0, 1, 0},       {StateWalk, 4, 0, 3, 8},
+      {StateWalk, 7, 0, 0, 6},      {StateWalk, 11, 0, 2, 2},      {StateWalk, 14, 0, 3, 8},
+      {StateWalk, 17, 0, 0, 6},     {StateWalk, 25, 0, 1, 0},      {StateStagger, 5, 0, 3, 14},
+      {StateStagger, 15, 0, 0, 0},  {StateDying, 5, 0, 3, 16},     {StateDying, 31, 0, 4, 0},
+      {StateCharge, 10, 0, 3, 32},  {StateBite, 3, 0, 3, 32},      {StateBite, 12, 0, 3, 16},
+      {StateBite, 14, 0, 0, 0},     {StateLeapIn, 0, 0, 3, 48},    {99, 0, 0, 0, 0},
+      {StateWalk, 2, 1, 1, 0},      {StateWalk, 5, 1, 0, 0},       {StateCharge, 10, 1, 2, 64},
+      {StateDying, 5, 1, 2, 16},    {StateDying, 12, 1, -1, 0},
+  };
+  for (const Case& k : cases) {
+    PutNpc(3, KindDog, 4000, 4000, StateIdle);
+    NpcTorsoLook[3] = k.look;
+    auto base = Blits(3);
+    ASSERT_EQ(base.size(), 1u);
+    NpcState[3] = k.state;
+    NpcStateTimer[3] = k.timer;
+    auto b = Blits(3);
+    SCOPED_TRACE(testing::Message() << "state " << k.state << " timer " << k.timer << " look " << k.look);
+    if (k.column < 0) {
+      EXPECT_TRUE(b.empty());
+      continue;
+    }
+    ASSERT_EQ(b.size(), 1u);
+    if (k.look == 0) {
+      EXPECT_EQ(b[0].rect.left, 51 * k.column);
+      EXPECT_EQ(b[0].rect.right - b[0].rect.left, 51);
+    }
+    if (k.look == 1) {
+      EXPECT_EQ(b[0].surface, DogSheets[1].get());
+      EXPECT_EQ(b[0].rect.top, 153 + 34 * k.column);
+      EXPECT_EQ(b[0].rect.bottom - b[0].rect.top, 34);
+    }
+    EXPECT_EQ(base[0].y - b[0].y, k.lift);
+    if (k.state == StateWalk) EXPECT_LE(NpcStateTimer[3], 19);
+  }
+}
+
+TEST_F(Special, DogPagesByFacingBlinkAndGlow) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  for (int f = 0; f < 8; ++f) {
+    PutNpc(3, KindDog, 4000, 4000, StateIdle);
+    NpcTorsoLook[3] = 0;
+    NpcAngle[3] = static_cast<int16_t>(std::lround(383 - 45 * ((f + 7) % 8) - 20 + 1));
+    ASSERT_EQ(FacingOctant(NpcAngle[3]), f);
+    auto b = Blits(3);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].surface, DogSheets[f / 5].get());
+    EXPECT_EQ(b[0].rect.top, 51 * (f % 5));
+    NpcTorsoLook[3] = 1;
+    b = Blits(3);
+    EXPECT_EQ(b[0].rect.left, 32 * f);
+  }
+  // Lying dead: the body blinks out on even timers above 30, the glow with it.
+  PutNpc(3, KindDog, 4000, 4000, StateDying);
+  NpcTorsoLook[3] = 0;
+  NpcStateTimer[3] = 32;
+  EXPECT_TRUE(Blits(3).empty());
+  NpcStateTimer[3] = 30;
+  EXPECT_EQ(Blits(3).size(), 1u);
+  NpcStateTimer[3] = 33;
+  EXPECT_EQ(Blits(3).size(), 1u);
+}
+
+// The sewer dog's leap row is read both as its own cell and, one pixel lower, by the boss's
+// ring: its picture keeps to rows 222..254, with key black on 221 and 255.
+TEST_F(Special, SewerDogLeapRowFitsBothReadings) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  const plat::Surface& s = *DogSheets[1];
+  int inside = 0;
+  for (int x = 0; x < 256; ++x) {
+    EXPECT_EQ(s.GetPixel(x, 221), 0u) << x;
+    EXPECT_EQ(s.GetPixel(x, 255), 0u) << x;
+    for (int y = 222; y < 255; ++y) inside += s.GetPixel(x, y) != 0;
+  }
+  EXPECT_GT(inside, 8 * 60);
+}
+
+}  // namespace
