@@ -738,3 +738,39 @@ TEST_F(DrawingRules, ShotSoundsByWeapon) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's head looks toward the objective more than 45 degrees to a side; an objective or
+// house outside the building table is no goal at all.
+TEST_F(DrawingRules, TheHeadTurnsTowardTheGoal) {
+  MissionRunning = -1;
+  OpenWorld = -1;
+  ArcadeMode = 0;
+  PlayerX = PlayerY = 4000;
+  PlayerAngle = 0;  // facing east: column 1
+  PlayerPose = 0;
+  PlayerWeapon = -1;
+  At(4000, 4000, 320, 260);
+  BuildingRect[AreaId(40)] = CellRect{62, 80, 64, 82};  // due south, far
+  auto headColumn = [] {
+    RecordBlits(true);
+    DrawHuman(0, 0, 0, 0);
+    auto b = RecordedBlits();
+    RecordBlits(false);
+    return b.size() >= 4 ? b[3].rect.left / 32 : -1;
+  };
+  Objective = 40;
+  int turned = headColumn();
+  EXPECT_NE(turned, 1);
+  for (int16_t bad : {600, 1, 2005}) {
+    Objective = bad;
+    ObjectiveTarget = 77;
+    EXPECT_EQ(headColumn(), 1) << bad;
+  }
+  MissionRunning = 0;
+  OpenWorld = 0;
+  Objective = 0;
+}
+
+}  // namespace
