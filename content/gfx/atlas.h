@@ -163,7 +163,8 @@ inline std::vector<Region> BuildRegions() {
         c == 2 ? "gobbet" : "");
   add(M, 64, 64, 96, 96, "gobbet", "the biter", "gobbet");
   for (int c = 0; c < 8; ++c)
-    add(M, 32 * c, 96, 32 * c + 32, 128, "wall splatter " + std::to_string(c), "the small particles");
+    add(M, 32 * c, 96, 32 * c + 32, 128, "wall splatter " + std::to_string(c) + " (blood with runs on an upright wall)",
+        "the small particles");
   add(M, 224, 64, 256, 96, "combine frame / in-hand mark", "the inventory arc, the weapon ring", "");
   // Weapon, gear and found-item icons: code c at column c And 7, row c \ 8 + 4.
   for (int code = 0; code < 32; ++code) {
@@ -215,7 +216,7 @@ inline std::vector<Region> BuildRegions() {
   add(M, 352, 128, 384, 160, "lure", "the lure light effect", "meat");
   add(M, 320, 160, 352, 192, "homing device", "the seeker effect", "hand");
   add(M, 256, 192, 288, 224, "cash", "the found-items popup");
-  add(M, 256, 248, 352, 256, "crawler (4 directions by 3 frames, 8 by 8)", "the crawler effect");
+  add(M, 256, 248, 352, 256, "crawling gore (headings 256 up/down, 280 along /, 304 left/right, 328 along \\; frames +0, +8, +16; 8 by 8)", "the crawler effect");
   add(M, 352, 224, 372, 256, "marker above a head", "the human drawer");
   add(M, 377, 249, 384, 256, "interrogation clamp", "the human drawer");
   add(M, 416, 192, 480, 256, "parked dirt bike", "the bike effects");
@@ -234,8 +235,13 @@ inline std::vector<Region> BuildRegions() {
         f < 5);
   }
   for (int o = 0; o < 8; ++o)
-    add(M, 256 + 32 * o, 384, 288 + 32 * o, 416, "sentry gun facing " + std::to_string(o), "the sentry gun");
-  add(M, 512, 384, 544, 416, "C4 charge (two 16 by 32 cells)", "the C4 charge effect");
+    add(M, 256 + 32 * o, 384, 288 + 32 * o, 416,
+        "sentry gun facing " + std::to_string(o) + " (0 left, 2 down, 4 right, 6 up, clockwise on the screen)",
+        "the sentry gun");
+  for (int k = 0; k < 4; ++k)
+    add(M, 512 + 16 * k, 384, 528 + 16 * k, 416,
+        std::string("C4 charge on the ") + (k == 0 ? "north" : k == 1 ? "west" : k == 2 ? "south" : "east") + " wall",
+        "the C4 charge effect");
   add(M, 256, 416, 288, 480, "Tesla coil", "the Tesla coil effect", "base");
   add(M, 256, 448, 288, 480, "device base / marker post", "the sentry gun, the network markers", "base");
   add(M, 288, 416, 320, 448, "network marker icon", "the network markers");
@@ -376,8 +382,10 @@ inline std::vector<Region> BuildRegions() {
   // ---- the vehicles ----
   add("chopper.bmp", 0, 0, 256, 128, "helicopter, left half", "the episode ending");
   add("chopper.bmp", 0, 128, 256, 210, "helicopter, right half", "the episode ending");
-  add("truck.bmp", 0, 25, 256, 256, "delivery truck", "the delivery effect");
-  add("med.bmp", 0, 25, 256, 256, "second delivery vehicle", "the delivery effect");
+  add("truck.bmp", 0, 25, 256, 256, "delivery truck driving to the lower left, ground point (100, 200)",
+      "the delivery effect");
+  add("med.bmp", 0, 25, 256, 256, "second delivery vehicle driving to the lower left, ground point (100, 200)",
+      "the delivery effect");
   return r;
 }
 

@@ -171,20 +171,34 @@ void BloodDrops(Canvas& cv) {
   }
 }
 
-void WallSparks(Canvas& cv) {
-  // Eight looks of a bullet's hit on a wall: a spark star with flying chips.
+void WallSplatters(Canvas& cv) {
+  // Eight looks of the blood a hit throws onto the wall behind the victim: a blot with lobes
+  // and spray, and runs trickling down the upright wall, each ending in a bead.
   for (int c = 0; c < 8; ++c) {
     Pen p{cv, c * 32.f, 96};
     cv.Clip(c * 32, 96, c * 32 + 32, 128);
     Rng rng(300 + c);
-    p.Glow(16, 16, 9, C(255, 200, 90), 1.2f);
-    int rays = 5 + c % 3;
-    for (int k = 0; k < rays; ++k) {
-      float a = rng.Range(0, 2 * kPi), d = rng.Range(6, 13);
-      p.Line(16, 16, 16 + std::cos(a) * d, 16 + std::sin(a) * d, 1, C(255, 230, 150));
+    const Col dark = C(110, 6, 10), wet = C(168, 14, 18), shine = C(214, 60, 60);
+    const float bx = 16 + rng.Range(-3, 3), by = 10 + rng.Range(-2, 3);
+    const float size = 4.5f + (c % 3) * 1.2f;
+    p.Oval(bx, by, size * 1.1f, size * 0.9f, wet);
+    for (int k = 0; k < 6 + c % 3; ++k) {
+      float a = rng.Range(0, 2 * kPi), d = rng.Range(size * 0.6f, size * 1.6f);
+      float r = rng.Range(1.f, 2.4f);
+      p.Dot(bx + std::cos(a) * d, by + std::sin(a) * d * 0.8f, r, k % 2 ? dark : wet);
     }
-    p.Dot(16, 16, 2.2f, C(255, 255, 230));
-    for (int k = 0; k < 4; ++k) p.Dot(16 + rng.Range(-12, 12), 16 + rng.Range(-12, 12), 0.9f, C(170, 160, 150));
+    for (int k = 0; k < 10; ++k) {
+      float a = rng.Range(0, 2 * kPi), d = rng.Range(size * 1.6f, 14.f);
+      p.Dot(bx + std::cos(a) * d, by + std::sin(a) * d * 0.8f, rng.Range(0.4f, 0.9f), dark);
+    }
+    const int runs = 2 + c % 3;
+    for (int k = 0; k < runs; ++k) {
+      float rx = bx + rng.Range(-size, size), len = rng.Range(6.f, 18.f - k * 2.f);
+      float w = rng.Range(0.8f, 1.6f);
+      p.Line(rx, by + 1, rx + rng.Range(-0.6f, 0.6f), by + len, w, k % 2 ? dark : wet);
+      p.Dot(rx, by + len + 0.6f, w * 0.9f + 0.3f, dark);
+    }
+    p.Dot(bx - size * 0.35f, by - size * 0.3f, 1.1f, shine);
     cv.NoClip();
   }
 }
@@ -256,21 +270,29 @@ void PowerUpPickups(Canvas& cv) {
 }
 
 void Crawler(Canvas& cv) {
-  // An 8 by 8 beetle: four headings (left edges 256, 280, 304, 328), three crawl frames each.
-  const float heading[4] = {kPi * 0.75f, kPi * 0.25f, -kPi * 0.25f, -kPi * 0.75f};
+  // Crawling gore, 8 by 8: a torn lump with a pale fleck of bone, pulling itself along on
+  // stringy feelers. Four headings on the screen (left edges 256 up and down, 280 along "/",
+  // 304 left and right, 328 along "\"), three crawl frames each.
+  const float heading[4][2] = {{0, 1}, {0.894f, -0.447f}, {1, 0}, {0.894f, 0.447f}};
   for (int d = 0; d < 4; ++d)
     for (int f = 0; f < 3; ++f) {
       float x = 256.f + d * 24 + f * 8, y = 248;
       cv.Clip(static_cast<int>(x), 248, static_cast<int>(x) + 8, 256);
-      float a = heading[d];
-      float ca = std::cos(a), sa = std::sin(a) * 0.7f;
-      float cx = x + 4, cy = y + 4;
-      float leg = (f == 1 ? 1.f : f == 2 ? -1.f : 0.f) * 0.6f;
-      for (int s = -1; s <= 1; s += 2)
-        cv.Line(cx - sa * s * 3 + ca * leg, cy + ca * s * 3 + sa * leg, cx + sa * s * 3 - ca * leg, cy - ca * s * 3 - sa * leg,
-                0.7f, Solid(C(60, 40, 30)));
-      cv.Ellipse(cx, cy, 2.6f, 2.2f, Solid(C(120, 70, 140)));
-      cv.Circle(cx + ca * 2.6f, cy + sa * 2.6f, 1.2f, Solid(C(230, 80, 80)));
+      const float hx = heading[d][0], hy = heading[d][1];
+      const float nx = -hy, ny = hx;  // across the heading
+      const float cx = x + 4, cy = y + 4;
+      const float reach = f == 0 ? 3.4f : f == 1 ? 2.6f : 3.8f;
+      const float spread = f == 1 ? 1.8f : 1.1f;
+      for (int s = -1; s <= 1; s += 2) {
+        // feelers at both ends, stretched and gathered in turn
+        cv.Line(cx, cy, cx + hx * reach + nx * s * spread, cy + hy * reach + ny * s * spread, 0.6f, Solid(C(120, 20, 24)));
+        cv.Line(cx, cy, cx - hx * (reach - 0.8f) + nx * s * (2.6f - spread), cy - hy * (reach - 0.8f) + ny * s * (2.6f - spread),
+                0.6f, Solid(C(96, 14, 18)));
+      }
+      const float squash = f == 1 ? 0.85f : 1.f;
+      cv.Ellipse(cx, cy, 2.5f * squash + std::fabs(hx) * 0.3f, 2.1f / squash, Solid(C(118, 16, 20)));
+      cv.Circle(cx - 0.6f, cy - 0.6f, 1.2f, Solid(C(170, 40, 42)));
+      cv.Circle(cx + hx * 1.2f + 0.3f, cy + hy * 1.2f - 0.3f, 0.7f, Solid(C(226, 206, 180)));
       cv.NoClip();
     }
 }
@@ -458,7 +480,8 @@ void SentryGuns(Canvas& cv) {
     float x = 256.f + 32 * o, y = 384;
     cv.Clip(256 + 32 * o, 384, 288 + 32 * o, 416);
     float a = (180.f - 45.f * o) * kPi / 180.f;
-    float dx = std::cos(a), dy = -std::sin(a) * 0.6f;
+    // Screen y grows downward: octant 2 (a = 90 degrees) points down the screen.
+    float dx = std::cos(a), dy = std::sin(a) * 0.6f;
     float cx = x + 16, cy = y + 22;
     bool behind = dy < -0.05f;  // barrel pointing away: draw it before the body
     auto barrel = [&] {
@@ -490,15 +513,26 @@ void DevicesAndMarkers(Canvas& cv) {
   coil.Disc(16, 6, 6, kSteel);
   coil.Dot(14, 4, 1.5f, kWhite);
   cv.Outline(256, 416, 288, 480, kOutline);
-  // C4: two 16 by 32 bricks with a detonator light in the middle.
-  for (int k = 0; k < 2; ++k) {
+  // C4: one 16 by 32 cell per wall side the charge is fixed to (0 north, 1 west, 2 south,
+  // 3 east). On the screen the north and south walls run along "\", the west and east walls
+  // along "/": the brick lies along its wall, taped, with a detonator and its wires.
+  for (int k = 0; k < 4; ++k) {
     Pen p{cv, 512.f + 16 * k, 384};
     cv.Clip(512 + 16 * k, 384, 528 + 16 * k, 416);
-    p.RectV(2, 6, 14, 28, C(210, 200, 160));
-    p.Rect(2, 12, 14, 14, C(60, 60, 60));
-    p.Rect(5, 14, 11, 18, kBlack);
-    p.Dot(8, 16, 1.5f, k ? C(255, 60, 40) : C(60, 255, 60));
-    p.Lines({{4, 6}, {3, 2}, {8, 3}}, 1, kRed);
+    const float slope = (k % 2 == 0) ? 0.5f : -0.5f;  // y per x along the wall
+    const bool shade = k >= 2;                          // the far sides lie in the wall's shadow
+    const Col putty = shade ? C(170, 160, 124) : C(214, 204, 164);
+    auto y = [&](float x, float top) { return top + (x - 8) * slope; };
+    // the brick: a parallelogram on the wall, 12 wide and 12 high
+    p.PolyV({{2, y(2, 12)}, {14, y(14, 12)}, {14, y(14, 24)}, {2, y(2, 24)}}, 6, 30, putty);
+    // tape bands and the detonator box with its light
+    for (float tx : {4.5f, 11.5f}) p.Line(tx, y(tx, 12), tx, y(tx, 24), 1.6f, C(50, 50, 54));
+    p.Poly({{6, y(6, 15)}, {10, y(10, 15)}, {10, y(10, 20)}, {6, y(6, 20)}}, kBlack);
+    p.Dot(8, y(8, 17.5f), 1.2f, C(60, 255, 60));
+    // wires up the wall to the fuse cap
+    p.Lines({{7, y(7, 15)}, {6, y(6, 8)}, {9, y(9, 4)}}, 0.8f, kRed);
+    p.Lines({{9, y(9, 15)}, {10, y(10, 9)}, {9, y(9, 4)}}, 0.8f, C(60, 90, 220));
+    p.Dot(9, y(9, 4), 1.3f, kSteel);
     cv.Outline(512 + 16 * k, 384, 528 + 16 * k, 416, kOutline);
   }
   // Network marker icons: a flag to capture, and the same flag when one's own side carries it.
@@ -651,7 +685,7 @@ void DrawMiscSheet(Canvas& cv) {
   HeadMarkers(cv);
   BossBombColumn(cv);
   BloodDrops(cv);
-  WallSparks(cv);
+  WallSplatters(cv);
   FrameIcon(cv, 224, 64, C(90, 230, 110));  // the combine frame, also the weapon ring's in-hand mark
   for (int code = 0; code < 16; ++code) WeaponIcon(cv, atlas::IconX(code), atlas::IconY(code), code);
   for (int w = 0; w < 16; ++w) {

@@ -10,11 +10,13 @@ namespace gfx {
 
 namespace {
 
-// Isometric box drawing around a ground point: X runs down-right, Y down-left, Z up.
+// Isometric box drawing around a ground point: X runs down-right, Y down-left, Z up; mirror -1
+// swaps the two (X down-left), which turns a picture left for right with the same faces seen.
 struct Iso {
   Canvas& cv;
   float cx, cy;
-  Pt P(float X, float Y, float Z) const { return {cx + (X - Y) * 0.9f, cy + (X + Y) * 0.45f - Z}; }
+  float mirror = 1;
+  Pt P(float X, float Y, float Z) const { return {cx + mirror * (X - Y) * 0.9f, cy + (X + Y) * 0.45f - Z}; }
   void Quad(Pt a, Pt b, Pt c, Pt d, Col col) const { cv.Poly({a, b, c, d}, Solid(col)); }
   // A box from (x0, y0, z0) to (x1, y1, z1): its top, its +X face and its +Y face (the three
   // the camera sees), shaded.
@@ -34,9 +36,10 @@ struct Iso {
   }
 };
 
-// The ground point of the delivery picture lies at (100, 200) of the sheet.
+// The ground point of the delivery picture lies at (100, 200) of the sheet. The vehicle drives
+// toward world +y, the lower left of the screen: its length runs down-left, the cab in front.
 void DeliveryVehicle(Canvas& cv, bool ambulance) {
-  Iso iso{cv, 104, 196};
+  Iso iso{cv, 96, 196, -1};
   Col body = ambulance ? C(235, 235, 230) : C(200, 200, 190);
   Col cab = ambulance ? C(235, 235, 230) : C(190, 50, 40);
   const float W = 28;  // half width
@@ -65,8 +68,8 @@ void DeliveryVehicle(Canvas& cv, bool ambulance) {
     st.font = "DejaVuSans-Bold.ttf";
     st.size = 11;
     st.colour = C(240, 240, 230);
-    st.slope = 0.5f;  // along the side of the box
-    Pt t = iso.P(-50, W, 61);
+    st.slope = -0.5f;  // along the side of the box, read from the cab end up to the back
+    Pt t = iso.P(-14, W, 61);
     DrawText(cv, t.x, t.y, "FOOD", st);
     for (int k = 0; k < 3; ++k) iso.Front(20, -W + 4 + k * 18, -W + 16 + k * 18, 22, 86, Darker(body, 0.2f));  // ribs
   }

@@ -467,6 +467,25 @@ TEST_F(EffectDraw, ScreenshotCard) {
         {84, 300, 0, 0, 0, 0, 0}, {88, 300, 0, 0, 0, 0, 0}, {95, 300, 0, 0, 0, 0, 0}, {97, 300, 0, 0, 0, 0, 0},
         {105, 1, 0, 0, 0, 0, 0}, {131, 1, 0, 0, 0, 0, 0}},
        7, 91, 120);
+  // The small pieces the rows read, enlarged: splatters, sentry facings, C4 sides, crawler.
+  {
+    plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(60, 62, 66));
+    auto zoom = [&](plat::Rect src, int scale, int dx, int dy) {
+      for (int y = src.top; y < src.bottom; ++y)
+        for (int x = src.left; x < src.right; ++x) {
+          const uint32_t c = MiscSheet->GetPixel(x, y);
+          if (c == 0) continue;
+          for (int v = 0; v < scale; ++v)
+            for (int u = 0; u < scale; ++u)
+              plat::BackBuffer().SetPixel(dx + (x - src.left) * scale + u, dy + (y - src.top) * scale + v, c);
+        }
+    };
+    zoom({0, 96, 256, 128}, 2, 0, 0);
+    zoom({256, 384, 512, 416}, 2, 0, 80);
+    zoom({512, 384, 576, 416}, 3, 0, 160);
+    zoom({256, 248, 352, 256}, 6, 0, 280);
+    plat::SavePng(dir + "/pieces.png", plat::BackBuffer().Pixels(), 640, 480);
+  }
   page("truck.png", {{50, 100, 0, 0, 0, 0, 0}}, 1, 640, 400);
   for (int16_t life : {9, 6, 3, 1}) page("fireball" + std::to_string(life) + ".png", {{9, life, 0, 0, 0, 0, 0}}, 1, 640, 400);
   for (int16_t life : {9, 5, 2}) page("greenburst" + std::to_string(life) + ".png", {{15, life, 0, 0, 0, 0, 0}}, 1, 640, 400);
