@@ -1,0 +1,127 @@
+// Cost of the effect drawer: a full pool of 513 live slots on the screen in the mix of a heavy
+// fight, every slot drawn in slot order from the generated sheets, the pool put back and the
+// generator reseeded each iteration; and the same in a catch-up frame, where only the rules run.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+#include "effects/effects.h"
+#include "effects/state.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/rt.h"
+#include "play/state.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "story/state.h"
+#include "terminal/state.h"
+#include "world/projection.h"
+#include "world/state.h"
+
+namespace {
+
+EffectField* const kFields[] = {&EffectLife, &EffectX,  &EffectY,    &EffectHeight, &EffectVX,
+                                &EffectVY,   &EffectP6, &EffectKind, &EffectP9};
+
+struct Pool {
+  std::array<EffectField, std::size(kFields)> fields;
+};
+
+const Pool& Fight() {
+  static const Pool* pool = [] {
+    plat::SetProgramDir(DM_DIST_DIR);
+    LoadSheet(MiscSheet, "\\gfx\\blah.bmp", false, 640, 480, true);
+    LoadSheet(FxSheet, "\\gfx\\fx.bmp", true, 256, 256, true);
+    LoadSheet(SpriteSheet, "\\gfx\\sprite.bmp", true, 256, 256, true);
+    LoadSheet(BansheeSheet, "\\gfx\\banshee.bmp", true, 256, 256, true);
+    LoadSheet(DeliverySheet, "\\gfx\\truck.bmp", false, 256, 256, true);
+    LoadSheet(TextSheet, "\\gfx\\text.bmp", true, 256, 256, true);
+    for (int n = 0; n < 2; ++n)
+      LoadSheet(ZombieHeadSheets[n], "\\gfx\\zheads" + std::to_string(n) + ".bmp", false, 256, 256, true);
+    for (int n = 0; n < 7; ++n)
+      LoadSheet(ZombieTorsoSheets[n], "\\gfx\\ztorso" + std::to_string(n) + ".bmp", false, 256, 256, true);
+    SoundOn = 0;
+    CellBuilding.Fill(0);
+    CurrentArea = 0;
+    OpenWorld = ArcadeMode = 0;
+    ViewAngle = 0;
+    UpdateViewMatrix();
+    PlayerX = PlayerY = 3000;
+    StageHeadLook.fill(-2);
+    StageHeadLook[31] = 1, StageTorsoLook[31] = 2, StageLegsLook[31] = 3;
+    // The camera puts (3000, 3000) at the screen's centre.
+    CameraX = CameraY = 0;
+    ProjectToScreen(3000, 3000);
+    CameraX = ProjX - 320, CameraY = ProjY - 240;
+    // The mix: kind, life, height, count.
+    struct Part {
+      int16_t kind, life, height, p9;
+      int count;
+    };
+    std::vector<Part> mix = {
+        {0, 12, 20, 0, 60},  {1, 8, 10, 0, 30},   {2, 12, 10, 0, 15},  {13, 8, 10, 0, 15},  {40, 50, 4, 0, 40},
+        {40, 50, 0, 1, 20},  {21, 3, 0, 0, 40},   {34, 15, 10, 0, 30}, {14, 6, 10, 0, 30},  {6, 12, 0, 0, 36},
+        {8, 120, 0, 0, 24},  {9, 7, 0, 0, 1},     {9, 3, 0, 0, 1},     {46, 140, 0, 0, 1},  {4, 4, 10, 0, 20},
+        {5, 12, 20, 0, 6},   {33, 40, 0, 0, 6},   {7, 20, 20, 0, 4},   {18, 14, 20, 0, 3},  {22, 30, 20, 0, 3},
+        {16, 20, 10, 0, 4},  {38, 30, 10, 5, 3},  {39, 30, 0, 5, 3},   {29, 12, 0, 0, 20},  {81, 300, 0, 0, 10},
+        {30, 200, 0, 0, 2},  {31, 200, 0, 0, 2},  {32, 200, 0, 3, 2},  {43, 200, 0, 0, 2},  {47, 200, 0, 0, 2}};
+    const int16_t others[] = {3, 12, 15, 17, 19, 20, 23, 24, 25, 27, 28, 35, 36, 37, 41, 42, 44, 45, 48, 49, 50, 51, 52, 53, 105, 131};
+    int used = 0;
+    for (const Part& p : mix) used += p.count;
+    for (int n = 0; used < kEffectSlots; ++n, ++used) mix.push_back({others[n % std::size(others)], 30, 0, 1, 1});
+    auto* built = new Pool;
+    int slot = 0;
+    plat::SeedRnd(18);
+    for (const Part& p : mix)
+      for (int c = 0; c < p.count && slot < kEffectSlots; ++c, ++slot) {
+        EffectKind[slot] = p.kind >= 81 && p.kind < 100 ? static_cast<int16_t>(p.kind + c) : p.kind;
+        EffectLife[slot] = p.life;
+        EffectHeight[slot] = p.height;
+        EffectP9[slot] = p.p9;
+        EffectX[slot] = plat::N16(3000 + (plat::Rnd() - 0.5) * 300);
+        EffectY[slot] = plat::N16(3000 + (plat::Rnd() - 0.5) * 300);
+        EffectVX[slot] = plat::N16((plat::Rnd() - 0.5) * 12);
+        EffectVY[slot] = plat::N16((plat::Rnd() - 0.5) * 12);
+        EffectP6[slot] = 1;
+      }
+    EffectUpper = kEffectTop;
+    for (size_t f = 0; f < std::size(kFields); ++f) built->fields[f] = *kFields[f];
+    return built;
+  }();
+  return *pool;
+}
+
+void DrawAll(benchmark::State& state, int16_t skip) {
+  const Pool& pool = Fight();
+  for (auto _ : state) {
+    for (size_t f = 0; f < std::size(kFields); ++f) *kFields[f] = pool.fields[f];
+    EffectUpper = kEffectTop;
+    plat::SeedRnd(18);
+    SkipDrawing = skip;
+    for (int i = 0; i <= kEffectTop; ++i) DrawEffect(static_cast<int16_t>(i));
+    SkipDrawing = 0;
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_DrawEffectsFight(benchmark::State& state) {
+  DrawAll(state, 0);
+  // What one pass puts on the screen.
+  plat::D3D().Record(true);
+  RecordBlits(true);
+  const Pool& pool = Fight();
+  for (size_t f = 0; f < std::size(kFields); ++f) *kFields[f] = pool.fields[f];
+  for (int i = 0; i <= kEffectTop; ++i) DrawEffect(static_cast<int16_t>(i));
+  state.counters["quads"] = static_cast<double>(plat::D3D().Records().size());
+  state.counters["blits"] = static_cast<double>(RecordedBlits().size());
+  plat::D3D().Record(false);
+  RecordBlits(false);
+}
+void BM_DrawEffectsCatchUp(benchmark::State& state) { DrawAll(state, plat::kTrue); }
+
+}  // namespace
+
+BENCHMARK(BM_DrawEffectsFight)->Name("BM_DrawEffects/fight")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawEffectsCatchUp)->Name("BM_DrawEffects/catchup")->Unit(benchmark::kMillisecond);
