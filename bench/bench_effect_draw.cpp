@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "../tests/effects/effect_sheets.h"
 #include "effects/effects.h"
 #include "effects/state.h"
 #include "platform/device.h"
@@ -32,16 +33,7 @@ struct Pool {
 const Pool& Fight() {
   static const Pool* pool = [] {
     plat::SetProgramDir(DM_DIST_DIR);
-    LoadSheet(MiscSheet, "\\gfx\\blah.bmp", false, 640, 480, true);
-    LoadSheet(FxSheet, "\\gfx\\fx.bmp", true, 256, 256, true);
-    LoadSheet(SpriteSheet, "\\gfx\\sprite.bmp", true, 256, 256, true);
-    LoadSheet(BansheeSheet, "\\gfx\\banshee.bmp", true, 256, 256, true);
-    LoadSheet(DeliverySheet, "\\gfx\\truck.bmp", false, 256, 256, true);
-    LoadSheet(TextSheet, "\\gfx\\text.bmp", true, 256, 256, true);
-    for (int n = 0; n < 2; ++n)
-      LoadSheet(ZombieHeadSheets[n], "\\gfx\\zheads" + std::to_string(n) + ".bmp", false, 256, 256, true);
-    for (int n = 0; n < 7; ++n)
-      LoadSheet(ZombieTorsoSheets[n], "\\gfx\\ztorso" + std::to_string(n) + ".bmp", false, 256, 256, true);
+    LoadEffectSheets();
     SoundOn = 0;
     CellBuilding.Fill(0);
     CurrentArea = 0;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "actors/draw.h"
+#include "effect_sheets.h"
 #include "fixture.h"
 #include "platform/device.h"
 #include "platform/display.h"
@@ -30,16 +31,7 @@ class EffectDraw : public EffectsTest {
       // leaves its line in the log.
       folder_ = plat::ProgramDir();
       plat::SetProgramDir(DM_DIST_DIR);
-      LoadSheet(MiscSheet, "\\gfx\\blah.bmp", false, 640, 480, true);
-      LoadSheet(FxSheet, "\\gfx\\fx.bmp", true, 256, 256, true);
-      LoadSheet(SpriteSheet, "\\gfx\\sprite.bmp", true, 256, 256, true);
-      LoadSheet(BansheeSheet, "\\gfx\\banshee.bmp", true, 256, 256, true);
-      LoadSheet(DeliverySheet, "\\gfx\\truck.bmp", false, 256, 256, true);
-      LoadSheet(TextSheet, "\\gfx\\text.bmp", true, 256, 256, true);
-      for (int n = 0; n < 2; ++n)
-        LoadSheet(ZombieHeadSheets[n], "\\gfx\\zheads" + std::to_string(n) + ".bmp", false, 256, 256, true);
-      for (int n = 0; n < 7; ++n)
-        LoadSheet(ZombieTorsoSheets[n], "\\gfx\\ztorso" + std::to_string(n) + ".bmp", false, 256, 256, true);
+      LoadEffectSheets();
       plat::SetProgramDir(folder_);
     }
     CellBuilding.Fill(0);
