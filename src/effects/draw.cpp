@@ -265,14 +265,14 @@ void DrawBossShot(int16_t i) {
   const Pt g = GroundAt(EffectX[i], EffectY[i]);
   const int d = Mod(plat::Near(Deg(GetAngle(0, 0, EffectVX[i], EffectVY[i])) + 45), 360);
   const int left = d / 45 * 32;
-  const plat::Rect src = Cell(left, 96, 32, 63);
   for (int k = 0; k < 4; ++k) {
+    SrcRect = Cell(left, 96, 32, 63);
     const int m = (life + 3 * k) % 12;
     double v = (12 - m) / 36.0;
     if (life < 5) v *= life / 5.0;
     if (life > 30) v *= (40 - life) / 10.0;
     const plat::Rect dst{g.x - 4 * m - 16, g.y - 2 * m - 96, g.x + 4 * m + 16, g.y + 4 * m - 64};
-    DrawSpriteRect(QuadVertices, BansheeSheet, src, dst, F(v), F(v), F(v), 1.0f, kTrue, 1.0f, 0, 0);
+    DrawSpriteRect(QuadVertices, BansheeSheet, SrcRect, dst, F(v), F(v), F(v), 1.0f, kTrue, 1.0f, 0, 0);
   }
 }
 
