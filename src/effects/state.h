@@ -105,6 +105,9 @@ constexpr int16_t kLootShowOnly = 99;
 // EffectP9 of a flame thrown out by a full explosion's ring.
 constexpr int16_t kRingFlame = 100;
 
+// NPCs struck by discharges since the program started; the tests' tally of one discharge.
+inline int ChainStrikeCount = 0;
+
 // ---- The tracer pool ---------------------------------------------------------------------
 // 64 bullet lines that take the tracers while the effect pool holds more than 51 slots. Never
 // cleared: old lines run out.
