@@ -19,6 +19,7 @@ void DrawMapBackground(Canvas& cv);
 void DrawPickupSheet(Canvas& cv);
 void DrawBansheeSheet(Canvas& cv);
 void DrawDogPage(Canvas& cv, int page);
+void DrawCarlSheet(Canvas& cv);
 void DrawNews(Canvas& cv);
 void DrawIntro1(Canvas& cv);
 void DrawIntro2(Canvas& cv);

@@ -1,5 +1,7 @@
 // The creatures' pages: the big infected dog and the small sewer dog, posed as four-legged
-// models and rendered by the figure renderer, standing on their ground points.
+// models, and the bloated kind-8 mutant cut into its legs, middle and head cells; all rendered
+// by the figure renderer, standing on their ground points.
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -24,14 +26,14 @@ float Hash3(float x, float y, float z) {
 
 struct Parts {
   std::deque<Prim> v;
-  Prim& Cap(V3 a, V3 b, float ra, float rb, Col c) {
+  Prim& Cap(V3 a, V3 b, float ra, float rb, Col c, uint8_t layer = fig::kLegs) {
     Prim p;
     p.a = a;
     p.b = b;
     p.ra = ra;
     p.rb = rb;
     p.col = c;
-    p.layer = fig::kLegs;
+    p.layer = layer;
     v.push_back(p);
     return v.back();
   }
@@ -159,6 +161,112 @@ void DrawDogPage(Canvas& cv, int page) {
             if (c == 2 && (top + y < 222 || top + y > 254)) continue;
             cv.Set(32 * f + x, top + y, tmp.Get(x, y));
           }
+      }
+  }
+}
+
+// ---- The kind-8 creature -------------------------------------------------------------------
+
+namespace {
+
+// Renders a w by h cell through a square scratch canvas (the renderer's cells are square).
+void RenderRect(Canvas& cv, int x, int y, int w, int h, const std::vector<Prim>& prims, uint8_t layers, float gx,
+                float gy, float ox, float oy) {
+  int size = std::max(w, h);
+  Canvas tmp(size, size);
+  fig::RenderCell(tmp, 0, 0, prims, layers, gx, gy, ox, oy, size);
+  for (int yy = 0; yy < h; ++yy)
+    for (int xx = 0; xx < w; ++xx)
+      if (tmp.Alpha(xx, yy) > 0) cv.Set(x + xx, y + yy, tmp.Get(xx, yy));
+}
+
+// The bloated mutant: B the legs pose (0 standing, 1..4 the stride, 5 kneeling), look 0 or 1
+// for the legs, the head's look and open mouth. Layers: legs the hips and legs, clothes the
+// belly, chest and arms, head the head.
+void AddCarl(Parts& P, int f, int B, int legsLook, int headLook, bool mouth) {
+  V3 fwd = body::FacingFwd(f), right = body::FacingRight(f), up{0, 0, 1};
+  auto W = [&](float x, float y, float z) { return fwd * x + right * y + up * z; };
+  Col skin = headLook ? C(150, 140, 104) : C(168, 150, 132);
+  Col belly = C(176, 150, 130);
+  Col pants = legsLook ? C(70, 74, 58) : C(86, 70, 60);
+  Col pus = C(196, 190, 80), sore = C(150, 56, 48);
+  // Kneeling, the whole figure is drawn 13 px lower: its cell puts the ground 13 rows higher,
+  // so the hips stay on the middle's bottom rows.
+  float kneel = B == 5 ? 19.f : 0;
+  float hipZ = 34 - kneel;
+  // Legs: thick, short; the stride swings them in opposite phase.
+  static const float kSwing[6] = {0, 1, 0.35f, -1, -0.35f, 0};
+  float sw = kSwing[B];
+  for (float side : {-1.f, 1.f}) {
+    V3 hip = W(0, side * 7, hipZ);
+    V3 foot, knee;
+    if (B == 5) {
+      knee = W(6, side * 8, 2);
+      foot = W(-10, side * 8, 2);
+    } else {
+      foot = W(side * sw * 9, side * 8, 2);
+      knee = fig::Elbow(hip, foot, 17, 17, W(20, side * 8, 18));
+    }
+    P.Cap(hip, knee, 6.5f, 5.5f, pants, fig::kLegs);
+    P.Cap(knee, foot, 5.2f, 4.6f, Darker(skin, 0.2f), fig::kLegs);
+    P.Cap(foot, foot + fwd * 4, 3.4f, 3.4f, Darker(skin, 0.35f), fig::kLegs);
+  }
+  P.Cap(W(0, -7, hipZ), W(0, 7, hipZ), 8, 8, pants, fig::kLegs);
+  // The swollen belly with its pustules, the chest and the heavy arms.
+  float bz = 46;
+  Prim& b = P.Cap(W(4, 0, bz), W(3, 0, bz + 6), 15, 13, belly, fig::kClothes);
+  b.frame.centre = W(4, 0, bz + 3);
+  b.frame.right = right, b.frame.fwd = fwd, b.frame.up = up;
+  b.frame.radius = 15;
+  b.surf = [pus, sore](V3 l, Col& c) {
+    float n = std::sin(l.x * 17.3f + l.z * 11.1f) * std::sin(l.y * 13.7f - l.z * 9.3f);
+    if (n > 0.72f) c = pus;
+    else if (n > 0.55f) c = sore;
+    return true;
+  };
+  V3 chest = W(0, 0, 62);
+  P.Cap(W(0, 0, 52), chest, 13, 11, skin, fig::kClothes);
+  for (float side : {-1.f, 1.f}) {
+    V3 sh = W(0, side * 13, 62), hand = W(5, side * 17, 38);
+    V3 el = fig::Elbow(sh, hand, 14, 14, W(-10, side * 22, 48));
+    P.Cap(sh, el, 6, 5, skin, fig::kClothes);
+    P.Cap(el, hand, 5, 4.5f, skin, fig::kClothes);
+    P.Cap(hand, hand, 5, 5, Darker(skin, 0.15f), fig::kClothes);
+  }
+  // A small head sunk between the shoulders.
+  V3 head = W(2, 0, 73);
+  Prim& h = P.Cap(head, head, 7.5f, 7.5f, skin, fig::kHead);
+  h.frame.centre = head;
+  h.frame.right = right, h.frame.fwd = fwd, h.frame.up = up;
+  h.frame.radius = 7.5f;
+  h.surf = [mouth, headLook, sore](V3 l, Col& c) {
+    if (l.y > 0.55f && std::abs(l.x) < 0.45f && l.z < -0.05f && l.z > (mouth ? -0.75f : -0.35f)) {
+      c = mouth ? C(70, 14, 14) : Darker(sore, 0.3f);
+    }
+    if (l.y > 0.6f && std::abs(std::abs(l.x) - 0.35f) < 0.14f && std::abs(l.z - 0.25f) < 0.12f) c = C(230, 220, 70);
+    if (headLook && l.z > 0.55f) c = C(90, 80, 60);  // a few clumps of hair left
+    return true;
+  };
+}
+
+}  // namespace
+
+void DrawCarlSheet(Canvas& cv) {
+  for (int f = 0; f < 8; ++f) {
+    for (int look = 0; look < 2; ++look)
+      for (int B = 0; B < 6; ++B) {
+        Parts P;
+        AddCarl(P, f, B, look, 0, false);
+        RenderRect(cv, 48 * f, 32 * B + 192 * look, 48, 32, P.All(), fig::kLegs, 24, B == 5 ? 17.f : 30.f, 0, 0);
+      }
+    Parts M;
+    AddCarl(M, f, 0, 0, 0, false);
+    RenderRect(cv, 48 * f, 448, 48, 32, M.All(), fig::kClothes, 24, 30, 0, -29);
+    for (int look = 0; look < 2; ++look)
+      for (int mouth = 0; mouth < 2; ++mouth) {
+        Parts H;
+        AddCarl(H, f, 0, 0, look, mouth == 1);
+        RenderRect(cv, 24 * f + 192 * look, 384 + 32 * mouth, 24, 32, H.All(), fig::kHead, 24, 30, 12, -56);
       }
   }
 }

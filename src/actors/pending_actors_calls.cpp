@@ -8,6 +8,5 @@ void DrawBiter(int16_t, int16_t, int16_t, int16_t) {}
 void DrawBanshee(int16_t, int16_t, int16_t, int16_t) {}
 void DrawBansheeAnchor(int16_t, int16_t, int16_t) {}
 void DrawBoss(int16_t) {}
-void DrawCarl(int16_t, int16_t, int16_t, int16_t) {}
 void DrawPlayerOnBike() {}
 void PossessNearestHuman() {}

@@ -133,3 +133,59 @@ void DrawDog(int16_t slot, int16_t sx, int16_t sy, int16_t facing) {
     DrawFlashGlow(gx, gy, NpcBurn[slot], 0);
   }
 }
+
+void DrawCarl(int16_t slot, int16_t sx, int16_t sy, int16_t facing) {
+  if (slot < 0 || slot >= kNpcSlots) return;
+  int16_t x0 = S16(sx - 8), y0 = sy;
+  int32_t t = NpcStateTimer[slot];
+  int B = 0, H = 0;
+  auto sound = [slot](int16_t id) {
+    PlaySound(id, SoundVolumeAt(NpcX[slot], NpcY[slot]), SoundPanAt(NpcX[slot], NpcY[slot]), 0);
+  };
+  switch (NpcState[slot]) {
+    case StateWalk: B = t < 8 ? 1 : t < 20 ? 2 : t < 28 ? 3 : 4; break;
+    case StateStagger: B = 1, H = 1; break;
+    case StateDying:
+      B = t < 10 ? 1 : 5;
+      H = t < 10 ? 1 : 0;
+      if (t < 10) x0 = S16(x0 + 2 * (t % 2) - 1);
+      if (t > 25) {
+        // The swollen belly bursts: the blast frees the slot, and nothing is left to draw.
+        ExplodeActor(slot);
+        return;
+      }
+      break;
+    case StateCharge: B = t < 6 ? 1 : t < 10 ? 2 : t < 16 ? 3 : 4, H = 1; break;
+    case StateBite:
+    case StateLunge: H = (t / 3) & 1; break;
+    case StateSpew:
+      B = 5, H = 1;
+      if (t == 2) sound(11), sound(46);
+      if (t == 18) sound(45);
+      break;
+    case StateLeapIn:
+      B = 3, H = 1;
+      y0 = N16(y0 - std::cos(t * 0.157) * 48);
+      break;
+    case StateThrown:
+      B = 4, H = 1;
+      if (t < 5) NpcStateTimer[slot] = 5;
+      NpcBurn[slot] = 0;
+      if (t < 22) {
+        y0 = N16(y0 - std::sin(t * 0.1395) * 100);
+        SpawnEffect(NpcX[slot], NpcY[slot], N16(std::sin(t * 0.1395) * 10000), 0, 0, 1, 2, 0, 0, 0);
+      }
+      break;
+    case StateLifted:
+      B = 1, H = 1;
+      if (t < 60) y0 = S16(y0 - 2 * t);
+      else y0 = S16(y0 + (3 * t - 210) * 4);
+      break;
+    default: break;  // idle, eaten, shooting and a peer's unknown state stand
+  }
+  if (B == 5) y0 = S16(y0 + 13);
+  BlitCell(CarlSheet, x0, y0, facing * 48, B * 32 + (slot % 2 == 0 ? 192 : 0), 48, 32);
+  BlitCell(CarlSheet, x0, S16(y0 - 29), facing * 48, 448, 48, 32);
+  BlitCell(CarlSheet, S16(x0 + 12), S16(y0 - 56), facing * 24 + (slot % 3 == 0 ? 192 : 0), (H + 12) * 32, 24, 32);
+  if (NpcBurn[slot] > 0) DrawFlashGlow(x0, y0, NpcBurn[slot], 0);
+}

@@ -184,4 +184,61 @@ TEST_F(Special, SewerDogLeapRowFitsBothReadings) {
   EXPECT_GT(inside, 8 * 60);
 }
 
+TEST_F(Special, CarlRowsLooksBurstAndThrow) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(CarlSheet, "\\gfx\\carl.bmp", false, 384, 480, true);
+  struct Case {
+    int16_t state, timer;
+    int body, head, drop;  // drop: pixels the body lies below the standing cell
+  };
+  const Case cases[] = {
+      {StateIdle, 0, 0, 0, 0},   {StateWalk, 7, 1, 0, 0},     {StateWalk, 19, 2, 0, 0},  {StateWalk, 27, 3, 0, 0},
+      {StateWalk, 28, 4, 0, 0},  {StateStagger, 0, 1, 1, 0},  {StateDying, 9, 1, 1, 0},  {StateDying, 10, 5, 0, 13},
+      {StateCharge, 5, 1, 1, 0}, {StateCharge, 9, 2, 1, 0},   {StateCharge, 15, 3, 1, 0}, {StateCharge, 16, 4, 1, 0},
+      {StateBite, 3, 0, 1, 0},   {StateLunge, 6, 0, 0, 0},    {StateSpew, 5, 5, 1, 13},  {StateEaten, 0, 0, 0, 0},
+      {99, 0, 0, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << k.state << " timer " << k.timer);
+    PutNpc(5, KindCarl, 4000, 4000, StateIdle);
+    auto base = Blits(5);
+    ASSERT_EQ(base.size(), 3u);
+    NpcState[5] = k.state;
+    NpcStateTimer[5] = k.timer;
+    auto b = Blits(5);
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].rect.top, 32 * k.body);  // odd slot: the first legs look
+    EXPECT_EQ(b[0].rect.bottom - b[0].rect.top, 32);
+    EXPECT_EQ(b[1].rect.top, 448);
+    EXPECT_EQ(b[2].rect.top, 384 + 32 * k.head);
+    EXPECT_EQ(b[0].y - base[0].y, k.drop);
+    EXPECT_EQ(b[1].y, b[0].y - 29);  // the kneeling figure sinks whole
+    EXPECT_EQ(b[2].y, b[0].y - 56);
+    EXPECT_EQ(b[2].x, b[0].x + 12);
+  }
+  // Looks: even slots the second legs look, slots divisible by 3 the second head.
+  for (int16_t slot : {2, 3, 6, 7}) {
+    PutNpc(slot, KindCarl, 4000, 4000, StateIdle);
+    auto b = Blits(slot);
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].rect.top, slot % 2 == 0 ? 192 : 0) << slot;
+    EXPECT_EQ(b[2].rect.left >= 192, slot % 3 == 0) << slot;
+    NpcActive[slot] = 0;
+  }
+  // Thrown: the timer is raised to 5 and the fire put out.
+  PutNpc(5, KindCarl, 4000, 4000, StateThrown);
+  NpcStateTimer[5] = 1;
+  NpcBurn[5] = 40;
+  Blits(5);
+  EXPECT_EQ(NpcStateTimer[5], 5);
+  EXPECT_EQ(NpcBurn[5], 0);
+  // Dying frame 25 is still drawn; frame 26 bursts, frees the slot and draws nothing.
+  PutNpc(5, KindCarl, 4000, 4000, StateDying);
+  NpcStateTimer[5] = 25;
+  EXPECT_EQ(Blits(5).size(), 3u);
+  NpcStateTimer[5] = 26;
+  EXPECT_TRUE(Blits(5).empty());
+  EXPECT_EQ(NpcActive[5], 0);  // the street view draws active slots only
+}
+
 }  // namespace
