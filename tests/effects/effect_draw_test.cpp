@@ -208,14 +208,17 @@ TEST_F(EffectDraw, BloodFlaresFlamesAndTheBlastFlash) {
     Draw(0, EffectBlastFlash, static_cast<int16_t>(200 - age));
     EXPECT_EQ(Quads(), static_cast<size_t>(quads)) << age;
   }
-  for (int slot = 0; slot < 4; ++slot) {
+  // Every streak rolls (0.25, 0.5): x 160 and y 90 as rolled; odd slots mirror x, slots 2 and 3
+  // mirror y; the streak's centre sits at y - life + 100.
+  for (auto [slot, x, y] : {std::tuple{0, 160, 90}, {1, 480, 90}, {2, 160, 390}, {3, 480, 390}, {6, 160, 390}}) {
+    std::vector<float> rolls;
+    for (int k = 0; k < 8; ++k) rolls.insert(rolls.end(), {0.25f, 0.5f});
+    plat::ScriptRnd(rolls);
     Draw(slot, EffectBlastFlash, 140);
     ASSERT_EQ(Quads(), 8u) << slot;
     for (const auto& r : plat::D3D().Records()) {
-      const float cx = (r.v[0].sx + r.v[2].sx) / 2;
-      if (slot % 2 == 1) EXPECT_GE(cx, 0.f);
-      // Slot 0 keeps sx as rolled (0..640); slot 1 mirrors it: both fill the width.
-      EXPECT_LE(cx, 640.f);
+      EXPECT_FLOAT_EQ((r.v[0].sx + r.v[2].sx) / 2, static_cast<float>(x)) << slot;
+      EXPECT_FLOAT_EQ((r.v[0].sy + r.v[1].sy) / 2, static_cast<float>(y - 140 + 100)) << slot;
     }
   }
 }
