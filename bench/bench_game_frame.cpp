@@ -1,0 +1,122 @@
+// Cost of one whole drawn game frame: the round-5 arcade moment with the announcement and the
+// strip; the same street as a story-world frame with the HUD panel held open; and a worst case
+// of 64 NPC slots of every arcade kind, 513 live effects and Thunder Head running.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "game_fixture.h"
+#include "platform/device.h"
+#include "platform/display.h"
+#include "platform/window.h"
+#include "play/play.h"
+#include "shell/shell.h"
+
+namespace {
+
+// The window and the pictures, once for every benchmark here.
+void OpenGraphics() {
+  static bool open = false;
+  if (open) return;
+  open = true;
+  plat::SetProgramDir(DM_DIST_DIR);
+  plat::OpenWindow("Dredmoor");
+  LoadGraphics();
+  GraphicsReady = plat::kTrue;
+}
+
+void DrawnFrame() {
+  plat::Device& device = plat::D3D();
+  device.BeginScene();
+  plat::ColorFill(plat::BackBuffer(), nullptr, 0);
+  RunGameFrame();
+  device.EndScene();
+}
+
+// The street as a story-world frame with the panel held open over 64 items and a full party.
+void HudMoment() {
+  ArcadeMode = 0;
+  OpenWorld = plat::kTrue;
+  WeaponRing = {7, 0, 4, 15, 16};
+  for (int k = 0; k < kInventorySlots; ++k) Inventory[static_cast<size_t>(k)] = static_cast<int16_t>(k % 40);
+  SelectedItemSlot = 30;
+  InventoryScroll = 960;
+  for (int m = 0; m < kPartySlots; ++m) {
+    PartyPresent[static_cast<size_t>(m)] = plat::kTrue;
+    PartyHeadLook[static_cast<size_t>(m)] = static_cast<int16_t>(m);
+    PartyHealth[static_cast<size_t>(m)] = 80;
+    PartyAmmo[static_cast<size_t>(m)] = 2000;
+    PartyFirstName[static_cast<size_t>(m)] = "Member";
+  }
+  ArmorHits = 5;
+  MenuHeld = plat::kTrue;
+}
+
+// 64 NPC slots of mixed kinds and states, the pool full with the fight's mix, Thunder Head on.
+void WorstMoment() {
+  const int16_t kinds[] = {KindZombie, KindInfected, KindDog, KindZombie2};
+  for (int i = 0; i < kNpcSlots && game_fixture::NpcsInUse() < kNpcSlots; ++i) {
+    const int16_t kind = i == 0 ? KindBoss : i == 1 ? KindCarl : kinds[i % 4];
+    const int16_t x = plat::N16(PlayerX - 300 + plat::Rnd() * 600);
+    const int16_t y = plat::N16(PlayerY - 300 + plat::Rnd() * 600);
+    SpawnNpc(x, y, kind, 0, 0);
+  }
+  const int16_t mix[] = {EffectBloodSplash, EffectCasing, EffectSmoke, EffectFlash, EffectLaser, EffectBloodDrop,
+                         EffectPuff, EffectFlyingHead, 81, 90};
+  for (int i = 0; game_fixture::LiveEffects() < 513 && i < 2000; ++i) {
+    const int16_t x = plat::N16(PlayerX - 250 + plat::Rnd() * 500);
+    const int16_t y = plat::N16(PlayerY - 250 + plat::Rnd() * 500);
+    SpawnEffect(x, y, 16, 1, 1, 2, mix[i % 10], 400, 0, -1);
+  }
+  PowerUpKind = 11;
+  PowerUpTimer = 300;
+}
+
+// DREDMOOR_BENCH_SHOTS=<folder> writes the last frame of each benchmark as PNG.
+void Shot(const char* name) {
+  const char* dir = std::getenv("DREDMOOR_BENCH_SHOTS");
+  if (!dir) return;
+  const plat::Surface& b = plat::BackBuffer();
+  plat::SavePng(std::string(dir) + "/" + name + ".png", b.Pixels(), b.Width(), b.Height());
+}
+
+void Run(benchmark::State& state, void (*extra)(), const char* name) {
+  OpenGraphics();
+  static const game_fixture::Snapshot base = game_fixture::Build();
+  game_fixture::Restore(base);
+  if (extra) extra();
+  const int16_t arcade = ArcadeMode;
+  const game_fixture::Snapshot moment = game_fixture::Save();
+  state.counters["npcs"] = game_fixture::NpcsInUse();
+  state.counters["effects"] = game_fixture::LiveEffects();
+  SkipDrawing = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game_fixture::Restore(moment);
+    // A frame may start a death fade (the arcade rounds switch the fixture's god mode off).
+    ScreenFade = DeathFadeTimer = 0;
+    ScreenMode = ScreenModeGame;
+    ArcadeMode = arcade;
+    if (extra == HudMoment) HudSlide = 15;
+    state.ResumeTiming();
+    DrawnFrame();
+  }
+  Shot(name);
+  ArcadeMode = plat::kTrue;
+  OpenWorld = 0;
+  MenuHeld = 0;
+  HudSlide = 0;
+  PartyPresent.fill(0);
+  WeaponRing = {-1};
+}
+
+void BM_GameFrame(benchmark::State& state) { Run(state, nullptr, "game-frame"); }
+void BM_GameFrameHud(benchmark::State& state) { Run(state, HudMoment, "game-frame-hud"); }
+void BM_GameFrameWorst(benchmark::State& state) { Run(state, WorstMoment, "game-frame-worst"); }
+
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameHud)->Name("BM_GameFrame/hud")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameWorst)->Name("BM_GameFrame/worst")->Unit(benchmark::kMillisecond);
+
+}  // namespace
