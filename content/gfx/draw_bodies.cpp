@@ -1050,4 +1050,107 @@ void DrawZombieHeadsPage(Canvas& cv, int page) {
   }
 }
 
+// ---- The humanoid bosses -------------------------------------------------------------------
+
+namespace {
+
+// A zombie's skeleton grown into a towering brute: legs half again as long, a barrel of a body
+// stretched so that the shoulders and head stand in the arms cell, 85 px above the legs cell.
+Skeleton BossSkeleton(int f, int F, int A) {
+  static const int kLegsPose[6] = {0, 1, 0, 2, 0, 0};
+  Skeleton s = body::ZombieStanding(f, kLegsPose[F], false);
+  auto low = [](V3& p) { p = V3{p.x * 1.5f, p.y * 1.5f, p.z * 1.5f}; };
+  auto high = [](V3& p) { p = V3{p.x * 1.6f, p.y * 1.6f, 47.25f + (p.z - 31.5f) * 2.2f}; };
+  for (int k = 0; k < 2; ++k) {
+    low(s.ankle[k]), low(s.toe[k]), low(s.knee[k]), low(s.hip[k]);
+    high(s.shoulder[k]), high(s.elbow[k]), high(s.hand[k]);
+  }
+  low(s.pelvis);
+  // The neck and head keep their own size on top of the stretched body.
+  V3 neck = s.neckTop - s.neckBase, head = s.head - s.neckTop;
+  high(s.waist), high(s.chest), high(s.neckBase);
+  s.neckTop = s.neckBase + neck * 1.3f;
+  s.head = s.neckTop + head * 1.5f;
+  if (A == 2) {
+    // Raised to strike: both fists over the head.
+    for (int k = 0; k < 2; ++k) {
+      V3 side = s.right * (k == 0 ? 5.f : -5.f);
+      s.elbow[k] = s.shoulder[k] + V3{0, 0, 13} + side + s.fwd * 3;
+      s.hand[k] = s.elbow[k] + V3{0, 0, 12} + s.fwd * 6 - side * 0.6f;
+    }
+  }
+  return s;
+}
+
+struct BossTheme {
+  Col skin, shirt;
+  LegsLook legs;
+};
+
+BossTheme Theme(int variant) {
+  if (variant == 4)  // the master of the ring's dogs: a long leather coat
+    return {C(150, 132, 110), C(92, 62, 40), {C(70, 52, 38), C(40, 30, 24), 0}};
+  if (variant == 5)  // the gunman: dark armour plates
+    return {C(170, 140, 120), C(52, 58, 66), {C(46, 50, 56), C(30, 30, 32), 1}};
+  return {C(124, 146, 104), C(96, 76, 58), {C(64, 70, 92), C(56, 42, 30), 0}};
+}
+
+void GrowParts(Parts& P) {
+  for (Prim& p : P.v) {
+    // A barrel of a body, heavy limbs.
+    float k = p.layer == fig::kClothes ? 2.5f : 1.7f;
+    p.ra *= k;
+    p.rb *= k;
+  }
+}
+
+void AddBoss(Parts& P, const Skeleton& s, int variant, int T) {
+  BossTheme th = Theme(variant);
+  AddLegs(P, s, th.legs, fig::kLegs, variant == 0, th.skin);
+  // Torso row 2 (attacking) shows the chest torn open.
+  AddTorsoBody(P, s, th.shirt, fig::kClothes, false, Rotten(th.shirt, th.skin, variant + 3, T == 2 ? 1 : 0));
+  for (int k = 0; k < 2; ++k) {
+    Prim& sl = P.Cap(s.shoulder[k], Lerp(s.shoulder[k], s.elbow[k], 0.5f), 3.4f, 3.0f, th.shirt, fig::kSkin);
+    sl.surf = Rotten(th.shirt, th.skin, variant + 7, 0);
+    sl.frame = ChestFrame(s);
+    P.Cap(Lerp(s.shoulder[k], s.elbow[k], 0.45f), s.elbow[k], 2.6f, 2.3f, th.skin, fig::kSkin);
+    P.Cap(s.elbow[k], s.hand[k], 2.3f, 2.0f, Darker(th.skin, 0.05f), fig::kSkin);
+    P.Ball(s.hand[k], 2.5f, Darker(th.skin, 0.12f), fig::kSkin);
+  }
+  P.Cap(s.neckBase, s.neckTop, 2.9f, 2.6f, Darker(th.skin, 0.1f), fig::kSkin);
+  HeadLook H{th.skin, variant == 5 ? 0 : 1};
+  AddHead(P, s, H, 0, fig::kHead, variant != 5, variant);
+}
+
+void BossCell(Canvas& cv, int col, int row, Parts& P, uint8_t layers, float oy) {
+  GrowParts(P);
+  fig::RenderCell(cv, col * 48, row * 48, std::vector<Prim>(P.v.begin(), P.v.end()), layers, 24, 44, 0, oy, 48);
+}
+
+}  // namespace
+
+void DrawBossLegsPage(Canvas& cv, int variant) {
+  for (int F = 0; F < 6; ++F)
+    for (int f = 0; f < 8; ++f) {
+      Parts P;
+      AddBoss(P, BossSkeleton(f, F, 0), variant, 1);
+      BossCell(cv, f, F, P, fig::kLegs, 0);
+    }
+}
+
+void DrawBossTorsoPage(Canvas& cv, int variant) {
+  for (int f = 0; f < 8; ++f) {
+    for (int T = 1; T <= 2; ++T) {
+      Parts P;
+      AddBoss(P, BossSkeleton(f, 0, 0), variant, T);
+      BossCell(cv, f, T, P, fig::kClothes, -39);
+    }
+    for (int A = 0; A <= 2; ++A) {
+      Parts P;
+      AddBoss(P, BossSkeleton(f, 0, A), variant, 1);
+      BossCell(cv, f, A + 3, P, fig::kSkin | fig::kHead, -85);
+    }
+  }
+}
+
 }  // namespace gfx

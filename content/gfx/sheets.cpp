@@ -87,8 +87,9 @@ std::vector<Sheet> AllSheets() {
 
   // Pages loaded when an actor first needs them. Boss variant 3 borrows variant 0's pages.
   for (int k : {0, 1, 2, 4, 5, 6, 7}) {
-    add(num("blegs", k), 384, 384, true, 48, 48);
-    add(num("btorso", k), 384, 384, true, 48, 48);
+    bool humanoid = k == 0 || k == 4 || k == 5;
+    add(num("blegs", k), 384, 384, true, 48, 48, humanoid ? std::function<void(Canvas&)>([k](Canvas& cv) { DrawBossLegsPage(cv, k); }) : nullptr);
+    add(num("btorso", k), 384, 384, true, 48, 48, humanoid ? std::function<void(Canvas&)>([k](Canvas& cv) { DrawBossTorsoPage(cv, k); }) : nullptr);
   }
   for (int n = 0; n < 9; ++n) add(num("legs", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawLegsPage(cv, n); });
   for (int n = 0; n < 28; ++n) add(num("torso", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawTorsoPage(cv, n); });

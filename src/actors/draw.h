@@ -71,6 +71,8 @@ void DrawBiter(int16_t slot, int16_t sx, int16_t sy, int16_t facing);
 void DrawBanshee(int16_t slot, int16_t sx, int16_t sy, int16_t facing);
 void DrawBansheeAnchor(int16_t slot, int16_t sx, int16_t sy);
 void DrawBoss(int16_t slot);
+// The ring of 32 small dogs round a variant-4 boss: back 0 the half behind it, else the front.
+void DrawBossRing(int16_t slot, int16_t back);
 void DrawCarl(int16_t slot, int16_t sx, int16_t sy, int16_t facing);
 void DrawPlayerOnBike();
 void PossessNearestHuman();

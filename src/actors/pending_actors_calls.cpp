@@ -7,6 +7,5 @@ void DrawBodyCreature(int16_t, int16_t, int16_t, int16_t) {}
 void DrawBiter(int16_t, int16_t, int16_t, int16_t) {}
 void DrawBanshee(int16_t, int16_t, int16_t, int16_t) {}
 void DrawBansheeAnchor(int16_t, int16_t, int16_t) {}
-void DrawBoss(int16_t) {}
 void DrawPlayerOnBike() {}
 void PossessNearestHuman() {}

@@ -10,6 +10,7 @@
 #include "combat_fixture.h"
 #include "fixture.h"
 #include "platform/files.h"
+#include "play/loadout.h"
 #include "platform/surface.h"
 #include "shell/shell.h"
 #include "world/projection.h"
@@ -239,6 +240,156 @@ TEST_F(Special, CarlRowsLooksBurstAndThrow) {
   NpcStateTimer[5] = 26;
   EXPECT_TRUE(Blits(5).empty());
   EXPECT_EQ(NpcActive[5], 0);  // the street view draws active slots only
+}
+
+class Boss : public Special {
+ protected:
+  void SetUp() override {
+    Special::SetUp();
+    BossSheetsLoaded = 0;
+    BossKind = 0;
+    PutNpc(9, KindBoss, 4000, 4000, StateIdle, 2500);
+    PlayerX = PlayerY = 3000;
+  }
+  void TearDown() override {
+    BossSheetsLoaded = 0;
+    Special::TearDown();
+  }
+};
+
+TEST_F(Boss, HumanoidPoseTableLayersAndLoading) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  struct Case {
+    int16_t state, timer;
+    int F, T, A;
+  };
+  const Case cases[] = {
+      {StateIdle, 0, 0, 1, 0},   {StateWalk, 0, 1, 1, 0},   {StateWalk, 17, 4, 1, 0},  {StateWalk, 25, 2, 1, 0},
+      {StateCharge, 4, 1, 1, 2}, {StateCharge, 8, 2, 1, 0}, {StateStagger, 3, 1, 1, 2}, {StateDying, 4, 1, 1, 2},
+      {StateDying, 12, 5, 1, 0}, {StateBurst, 3, 5, 2, 2},  {StateLunge, 0, 5, 2, 0},  {StateBite, 3, 0, 2, 2},
+      {StateLeapIn, 0, 0, 2, 0}, {-7, 0, 0, 2, 0},
+  };
+  PutNpc(9, KindBoss, 4000, 4000, StateIdle, 2500);
+  auto base = Blits(9);
+  ASSERT_EQ(base.size(), 3u);
+  EXPECT_EQ(BossSheetsLoaded, -1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << k.state << " timer " << k.timer);
+    NpcState[9] = k.state;
+    NpcStateTimer[9] = k.timer;
+    auto b = Blits(9);
+    ASSERT_EQ(b.size(), 3u);
+    // Facing 1 (angle 0): legs, torso, arms.
+    EXPECT_EQ(b[0].surface, BossLegsSheet.get());
+    EXPECT_EQ(b[0].rect.top, 48 * k.F);
+    EXPECT_EQ(b[0].rect.bottom - b[0].rect.top, k.F == 5 ? 23 : 48);
+    EXPECT_EQ(b[1].rect.top, 48 * k.T);
+    EXPECT_EQ(b[2].rect.top, 48 * (k.A + 3));
+    int shake = k.state == StateDying ? 2 * (k.timer & 1) - 1 : 0;
+    EXPECT_EQ(b[0].x, base[0].x + shake);
+    EXPECT_EQ(b[0].y, base[0].y + (k.F == 5 ? 19 : 0));
+    EXPECT_EQ(b[1].y, b[0].y - 39);
+    EXPECT_EQ(b[2].y, b[0].y - 85);
+  }
+  // Facings 2 to 6 draw the arms first, behind the body.
+  NpcState[9] = StateIdle;
+  for (int16_t angle : {0, 90, 180, 270}) {
+    NpcAngle[9] = angle;
+    int f = FacingOctant(angle);
+    auto b = Blits(9);
+    ASSERT_EQ(b.size(), 3u);
+    bool armsFirst = f >= 2 && f <= 6;
+    EXPECT_EQ(b[0].rect.top == 3 * 48, armsFirst) << f;
+    EXPECT_EQ(b[0].rect.left, 48 * f);
+  }
+  // A change of variant alone loads nothing new; outside 0..7 nothing is drawn or loaded.
+  const plat::Surface* legs = BossLegsSheet.get();
+  BossKind = 9;
+  EXPECT_TRUE(Blits(9).empty());
+  EXPECT_EQ(BossLegsSheet.get(), legs);
+  BossKind = 5;
+  EXPECT_EQ(Blits(9).size(), 3u);
+  EXPECT_EQ(BossLegsSheet.get(), legs);
+  BossSheetsLoaded = 0;
+  BossKind = 9;
+  Blits(9);
+  EXPECT_EQ(BossSheetsLoaded, 0);
+  // Standing at x or y below 64 the boss neither draws nor acts.
+  BossKind = 0;
+  NpcX[9] = 63;
+  EXPECT_TRUE(Blits(9).empty());
+}
+
+TEST_F(Boss, GunfireBurningAndVolleys) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  BossKind = 5;
+  NpcState[9] = StateBurst;
+  std::vector<int> fired;
+  for (int t = 0; t < 25; ++t) {
+    NpcStateTimer[9] = static_cast<int16_t>(t);
+    NpcWeapon[9] = -1;
+    Blits(9);
+    if (NpcWeapon[9] == WeaponSmg) fired.push_back(t);
+  }
+  EXPECT_EQ(fired, (std::vector<int>{6, 8, 10, 12, 14, 16, 18}));
+  // Burning: two a drawn frame, never below 0.
+  NpcState[9] = StateIdle;
+  NpcBurn[9] = 3;
+  Blits(9);
+  EXPECT_EQ(NpcBurn[9], 1);
+  Blits(9);
+  EXPECT_EQ(NpcBurn[9], 0);
+  // Variant 7's volley: a line of 26 fire bursts toward the player, on tick 0 with Rnd < 0.25.
+  BossKind = 7;
+  AnimTick = 0;
+  int lines = 0;
+  for (int n = 0; n < 40 && lines == 0; ++n) {
+    ResetEffectPool();
+    AnimTick = 0;
+    Blits(9);
+    int c = npc_test::CountEffects(52);
+    if (c > 1) {
+      EXPECT_EQ(c, 27);  // the drifting burst of tick 0 and the line
+      ++lines;
+    }
+  }
+  EXPECT_EQ(lines, 1);
+  // Variant 2 hit on an odd timer throws nothing; on an even one, one shot.
+  BossKind = 2;
+  AnimTick = 1;
+  NpcState[9] = StateStagger;
+  ResetEffectPool();
+  NpcStateTimer[9] = 3;
+  Blits(9);
+  EXPECT_EQ(npc_test::CountEffects(42), 0);
+  NpcStateTimer[9] = 4;
+  Blits(9);
+  EXPECT_EQ(npc_test::CountEffects(42), 1);
+}
+
+TEST_F(Boss, RingHalvesOnlyOnTheSurface) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  BossKind = 4;
+  MapStyle = MapStyleSurface;
+  auto b = Blits(9);
+  int ring = 0;
+  for (auto& r : b) ring += r.surface == DogSheets[1].get();
+  EXPECT_EQ(ring, 32);
+  EXPECT_EQ(b.size(), 35u);
+  // Back half first: the body's cells come between the two halves.
+  size_t firstBody = 0;
+  while (firstBody < b.size() && b[firstBody].surface == DogSheets[1].get()) ++firstBody;
+  int back = static_cast<int>(firstBody);
+  int want = 0;
+  for (int i = 0; i < 32; ++i) {
+    int d = static_cast<int>(std::nearbyint(11.25 * i + 360)) % 360;
+    want += d > 45 && d < 225;
+  }
+  EXPECT_EQ(back, want);
+  for (auto& r : b)
+    if (r.surface == DogSheets[1].get()) EXPECT_EQ(r.rect.bottom - r.rect.top, 34);
+  MapStyle = 1;
+  EXPECT_EQ(Blits(9).size(), 3u);
 }
 
 }  // namespace
