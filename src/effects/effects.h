@@ -68,5 +68,3 @@ void DrawSmallParticle(int16_t i);
 void DrawFlashGlow(int16_t x, int16_t y, int16_t strength, int16_t few);
 // The column of rising glows over a burning spot of the given age.
 void DrawFlameColumn(int16_t x, int16_t y, int16_t age);
-// Draws the effect of a pool slot at its place in the street view.
-void DrawEffect(int16_t slot);
