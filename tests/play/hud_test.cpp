@@ -7,7 +7,9 @@
 
 #include "fixture.h"
 #include "platform/device.h"
+#include "platform/display.h"
 #include "platform/files.h"
+#include "actors/state.h"
 #include "play/hud.h"
 #include "shell/shell.h"
 
@@ -194,6 +196,44 @@ TEST_F(Hud, ArmourAndDescriptionBox) {
   EXPECT_EQ(Text("A crowbar.")->y, 280);
   Frame(19);  // 20 after the advance: the box is gone
   EXPECT_EQ(Text("A crowbar."), nullptr);
+}
+
+// The panel over a grey ground, open and two frames into its slide, for a look
+// (build/tests/play/hud): four party members, 12 items, armour and 63 health.
+TEST_F(Hud, ScreenshotsOpenAndSliding) {
+  if (!FxSheet) GTEST_SKIP() << "no generated pictures";
+  for (int n = 0; n < 3; ++n) LoadSheet(HeadSheets[n], "\\gfx\\heads" + std::to_string(n) + ".bmp", false, 256, 256, true);
+  LoadSheet(TextSheet, "\\gfx\\text.bmp", true, 256, 256, true);
+  const std::string dir = std::string(DM_DIST_DIR) + "/../tests/play/hud";
+  std::filesystem::create_directories(dir);
+  for (int m = 0; m < kPartySlots; ++m) {
+    PartyPresent[static_cast<size_t>(m)] = plat::kTrue;
+    PartyHeadLook[static_cast<size_t>(m)] = static_cast<int16_t>(m);
+    PartyHealth[static_cast<size_t>(m)] = static_cast<int16_t>(99 - 20 * m);
+    PartyAmmo[static_cast<size_t>(m)] = static_cast<int16_t>(3000 - 600 * m);
+    PartyInfection[static_cast<size_t>(m)] = m == 2 ? 2 : 0;
+  }
+  PartyFirstName = {"Ann", "Bo", "Cy", "Dee"};
+  for (int k = 0; k < 12; ++k) Inventory[static_cast<size_t>(k)] = static_cast<int16_t>(3 * k);
+  SelectedItemSlot = 4;
+  InventoryScroll = 128;
+  CombineSlot = 5;
+  ArmorHits = 7;
+  PlayerHealth = 63;
+  Cash = 250;
+  Day = 2;
+  Clock = 1200;
+  for (int i = 16; i < 20; ++i) Ammo[static_cast<size_t>(i)] = static_cast<int16_t>(i - 14);
+  DescriptionLines[0] = "Cigarettes: calm the nerves.";
+  for (auto [slide, name] : {std::pair<int16_t, const char*>{15, "hud-open.png"}, {2, "hud-sliding.png"}}) {
+    plat::D3D().BeginScene();
+    plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(70, 74, 70));
+    HudSlide = slide;
+    DrawHud();
+    plat::D3D().EndScene();
+    ASSERT_TRUE(plat::SavePng(dir + "/" + name, plat::BackBuffer().Pixels(), 640, 480)) << name;
+  }
+  PartyPresent.fill(0);
 }
 
 }  // namespace
