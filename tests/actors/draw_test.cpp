@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -584,92 +585,116 @@ TEST_F(Drawing, EveryZombieFigureIsOneSilhouette) {
   EXPECT_EQ(broken, 0) << "of " << drawn;
 }
 
-// Cards of every look and pose drawn by the game's drawers, for a look (build/tests/actors).
+// Cards of every look and pose drawn by the game's drawers, for a look (build/tests/actors/cards):
+// each row one look or pose in the eight facings 0..7 from left to right, seven rows a card.
 TEST_F(Drawing, ScreenshotCards) {
   std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
   std::filesystem::create_directories(dir);
-  auto save = [&](const std::string& name) {
-    plat::SavePng(dir + "/" + name, plat::BackBuffer().Pixels(), 640, 480);
-  };
-  auto ground = [] { plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88)); };
-  // A part of the frame three times larger, for a close look.
-  auto zoom = [&](const std::string& name, int x0, int y0, int w, int h) {
-    std::vector<uint32_t> big(static_cast<size_t>(w) * 3 * h * 3);
-    for (int y = 0; y < h * 3; ++y)
-      for (int x = 0; x < w * 3; ++x) big[static_cast<size_t>(y) * w * 3 + x] = plat::BackBuffer().GetPixel(x0 + x / 3, y0 + y / 3);
-    plat::SavePng(dir + "/" + name, big.data(), w * 3, h * 3);
-  };
-  // Humans: rows of poses, eight facings each.
-  const int16_t states[] = {0, 1, 3, 10, 11, 13, 14};
-  const int16_t timers[] = {0, 6, 5, 3, 1, 0, 8};
-  struct Look {
-    int16_t legs, torso, head, weapon, kind;
-    std::array<int16_t, 4> acc;
-  };
-  const Look looks[] = {{0, 0, 0, 0, 2, {1, 5, 0, 0}}, {2, 2, 3, 4, 4, {7, 0, 0, 0}},
-                        {3, 15, 4, 5, 2, {17, 0, 0, 0}}, {4, 3, 0, 13, 3, {2, 0, 12, 0}},
-                        {7, 7, 3, 9, 2, {3, 0, 8, 0}}, {1, 12, 1, 14, 6, {4, 6, 0, 21}}};
-  int card = 0;
-  for (const Look& L : looks) {
-    ground();
-    for (int row = 0; row < 7; ++row)
-      for (int f = 0; f < 8; ++f) {
-        FigureRecord r;
-        r.kind = L.kind, r.legsLook = L.legs, r.torsoLook = L.torso, r.headLook = L.head;
-        r.weapon = L.weapon, r.accessory = L.acc;
-        r.state = states[row], r.timer = timers[row];
-        r.angle = static_cast<int16_t>(((9 - f) % 8) * 45);
-        DrawFigure(r, static_cast<int16_t>(20 + f * 76), static_cast<int16_t>(60 + row * 62), 0);
+  using Row = std::function<void(int16_t x, int16_t y, int f)>;
+  auto angleOf = [](int f) { return static_cast<int16_t>(((9 - f) % 8) * 45 + 10); };
+  // Pages of seven rows; a zoomed copy of the first card of each set for a close look.
+  auto cards = [&](const std::string& name, const std::vector<Row>& rows) {
+    for (size_t first = 0, n = 0; first < rows.size(); first += 7, ++n) {
+      plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88));
+      for (size_t i = first; i < std::min(rows.size(), first + 7); ++i)
+        for (int f = 0; f < 8; ++f) rows[i](static_cast<int16_t>(22 + f * 78), static_cast<int16_t>(40 + (i - first) * 66), f);
+      plat::SavePng(dir + "/" + name + "_" + std::to_string(n) + ".png", plat::BackBuffer().Pixels(), 640, 480);
+      if (n == 0) {
+        std::vector<uint32_t> big(640 * 480);
+        for (int y = 0; y < 480; ++y)
+          for (int x = 0; x < 640; ++x) big[y * 640 + x] = plat::BackBuffer().GetPixel(x / 2, y / 2);
+        plat::SavePng(dir + "/" + name + "_zoom.png", big.data(), 640, 480);
       }
-    if (card == 0) zoom("humans0_zoom.png", 0, 0, 320, 200);
-    save("humans" + std::to_string(card++) + ".png");
-  }
-  // Every torso look (with its skin) standing, and every head with accessories 1..44.
-  ground();
-  for (int look = 0; look < 32; ++look) {
-    FigureRecord r;
-    r.torsoLook = static_cast<int16_t>(look), r.legsLook = static_cast<int16_t>(look % 10);
-    r.headLook = static_cast<int16_t>(look % 8), r.angle = 45;
-    DrawFigure(r, static_cast<int16_t>(10 + (look % 16) * 39), static_cast<int16_t>(80 + (look / 16) * 120), 0);
-  }
-  for (int id = 1; id <= 44; ++id)
-    DrawHead(static_cast<int16_t>(10 + ((id - 1) % 22) * 28), static_cast<int16_t>(380 + ((id - 1) / 22) * 44), 1, 0,
-             static_cast<int16_t>(id), 0, 0, 0, 0);
-  zoom("looks_zoom.png", 0, 0, 320, 160);
-  zoom("heads_zoom.png", 0, 360, 320, 110);
-  save("looks.png");
-  // Zombies: poses by row, lying directions and wound modes.
-  ground();
-  const int16_t zstates[] = {0, 1, 1, 3, 3, 4, 5};
-  const int16_t ztimers[] = {0, 3, 22, 15, 40, 3, 3};
-  for (int row = 0; row < 7; ++row)
-    for (int f = 0; f < 8; ++f) {
-      int slot = 20 + f;
-      Zombie(static_cast<int16_t>(slot), zstates[row], ztimers[row], static_cast<int16_t>(((9 - f) % 8) * 45));
-      NpcLegsLook[slot] = static_cast<int16_t>(row % 6);
-      NpcTorsoLook[slot] = static_cast<int16_t>((row + f) % 9);
-      NpcHeadLook[slot] = static_cast<int16_t>(f % 5);
-      NpcMode[slot] = static_cast<int16_t>(row == 6 ? f % 5 : 0);
-      // Place it by screen: the camera moves for each.
-      At(4000, 4000, 20 + f * 76 + 16, 60 + row * 62 + 30);
-      DrawActor(static_cast<int16_t>(slot));
     }
-  zoom("zombies_zoom.png", 0, 0, 320, 200);
-  save("zombies.png");
-  // Every gun in each pose and facing.
-  ground();
-  for (int w = 0; w <= 22; ++w) {
-    if (w > 14 && w < 20) continue;
-    int i = w < 15 ? w : w - 5;
-    for (int p = 0; p < 4; ++p) {
-      DrawnActor = 5;
-      NpcState[5] = 0;
-      int16_t fire = 0;
-      int16_t x = static_cast<int16_t>(8 + (i % 6) * 106 + p * 26), y = static_cast<int16_t>(40 + (i / 6) * 110);
-      for (int f = 0; f < 8; f += 2) DrawHeldWeapon(x, static_cast<int16_t>(y + f * 12), static_cast<int16_t>(p), static_cast<int16_t>(w), static_cast<int16_t>(f), fire);
-    }
+  };
+  auto figure = [&](FigureRecord base, HumanPose p) {
+    return Row([=](int16_t x, int16_t y, int f) {
+      FigureRecord r = base;
+      r.state = p.state, r.timer = p.timer, r.angle = angleOf(f);
+      DrawFigure(r, x, y, 0);
+    });
+  };
+  FigureRecord swat;
+  swat.kind = KindSwat;
+  swat.legsLook = 2, swat.torsoLook = 2, swat.headLook = 0, swat.weapon = -1, swat.accessory = {7, 0, 0, 0};
+  const HumanPose stand{0, 0}, lying{3, 25};
+  std::vector<Row> rows;
+  for (int16_t v = 0; v <= 9; ++v) {
+    FigureRecord r = swat;
+    r.legsLook = v;
+    rows.push_back(figure(r, {1, 7}));
   }
-  save("guns.png");
+  cards("legs", rows);
+  rows.clear();
+  for (int16_t v = 0; v <= 31; ++v) {
+    FigureRecord r = swat;
+    r.torsoLook = v, r.accessory = {0, 0, 0, 0};
+    rows.push_back(figure(r, stand));
+  }
+  cards("torsos", rows);
+  rows.clear();
+  for (int16_t v = 0; v <= 7; ++v) {
+    FigureRecord r = swat;
+    r.headLook = v, r.accessory = {0, 0, 0, 0};
+    rows.push_back(figure(r, stand));
+    rows.push_back(figure(r, lying));
+  }
+  cards("heads", rows);
+  rows.clear();
+  for (int16_t v = 1; v <= 44; ++v) {
+    FigureRecord r = swat;
+    r.accessory = {v, 0, 0, 0};
+    rows.push_back(figure(r, stand));
+  }
+  cards("accessories", rows);
+  rows.clear();
+  for (int16_t w : kWeapons)
+    for (HumanPose p : {HumanPose{0, 0}, HumanPose{1, 7}, HumanPose{10, 3}, HumanPose{11, 3}, HumanPose{5, 5}}) {
+      FigureRecord r = swat;
+      r.weapon = w;
+      rows.push_back(figure(r, p));
+    }
+  cards("weapons", rows);
+  rows.clear();
+  for (const HumanPose& p : kHumanPoses) {
+    FigureRecord r = swat;
+    r.weapon = 4;
+    rows.push_back(figure(r, p));
+    r.kind = KindCivilian, r.legsLook = 0, r.torsoLook = 15, r.headLook = 4, r.weapon = -1, r.accessory = {17, 0, 0, 0};
+    rows.push_back(figure(r, p));
+  }
+  cards("poses", rows);
+  rows.clear();
+  struct ZLook {
+    int16_t legs, torso, head, mode;
+  };
+  auto zombie = [&](ZLook z, HumanPose p, int16_t slot) {
+    return Row([=, this](int16_t x, int16_t y, int f) {
+      Zombie(slot, p.state, p.timer, angleOf(f));
+      NpcLegsLook[slot] = z.legs, NpcTorsoLook[slot] = z.torso, NpcHeadLook[slot] = z.head, NpcMode[slot] = z.mode;
+      At(4000, 4000, x + 16, y + 30);
+      DrawActor(slot);
+      NpcActive[slot] = 0;
+    });
+  };
+  for (int16_t v = 0; v <= 5; ++v) rows.push_back(zombie({v, 2, 3, 0}, {StateWalk, 3}, 20));
+  for (int16_t v = 0; v <= 8; ++v) rows.push_back(zombie({1, v, 3, 0}, {StateIdle, 0}, 20));
+  for (int16_t v = 0; v <= 5; ++v) rows.push_back(zombie({1, 2, v, 0}, {StateIdle, 0}, 20));
+  const HumanPose zposes[] = {{StateIdle, 0},  {StateWalk, 3},    {StateWalk, 10},  {StateWalk, 22},
+                              {StateStagger, 0}, {StateDying, 5},  {StateDying, 15}, {StateCharge, 3},
+                              {StateBite, 4},  {StateLunge, 4},   {StateSpew, 5},   {StateLeapIn, 10},
+                              {StateLifted, 10}};
+  for (HumanPose p : zposes) rows.push_back(zombie({1, 2, 3, 0}, p, 20));
+  for (int16_t slot : {20, 21}) {  // lying by facing and slot parity, and thrown
+    rows.push_back(zombie({1, 2, 3, 0}, {StateDying, 30}, slot));
+    rows.push_back(zombie({1, 2, 3, 0}, {StateThrown, 30}, slot));
+  }
+  for (int16_t mode = 1; mode <= 4; ++mode) {
+    rows.push_back(zombie({1, 2, 3, mode}, {StateWalk, 3}, 20));
+    rows.push_back(zombie({1, 2, 3, mode}, {StateDying, 30}, 20));
+  }
+  cards("zombies", rows);
+  EffectLife.fill(0);
 }
 
 }  // namespace
