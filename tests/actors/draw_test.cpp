@@ -24,6 +24,9 @@
 #include "shell/shell.h"
 #include "terminal/state.h"
 #include "world/generate.h"
+#include "effects/effects.h"
+#include "platform/time.h"
+#include "world/frame.h"
 #include "world/projection.h"
 
 namespace {
@@ -713,19 +716,27 @@ std::string SceneDir() {
   return dir;
 }
 
-// A street of a generated sector run by the NPC update, its actors drawn every frame in depth
-// order by the drawers (the ground a plain colour): civilians, SWAT and zombies walking,
-// charging, biting, shooting, falling and lying, a bitten civilian turning; shots at named
-// frames by day and by night into build/tests/actors/cards/.
+// A street of a generated sector run by the NPC update and drawn by the street view's own frame
+// (ground, walls, lying bodies, the depth pass with every actor and the player): civilians, SWAT
+// and zombies walking, charging, biting, shooting, falling and lying, a bitten civilian turning;
+// shots at named frames by day and by night into build/tests/actors/cards/.
 TEST_F(Drawing, StreetSceneByDayAndNight) {
   ClearGame();
+  plat::SetProgramDir(DM_DIST_DIR);
+  plat::UseTestClock(true, 1000);
+  MouseHeld = -1;  // skips the start-up splash
+  LoadGraphics();
   plat::SetProgramDir(SceneDir());
   plat::SeedRnd(11);
   MapStyle = MapStyleSurface;
-  GenerateMap(0, 0, 0, 0, 0, -1);
+  GenerateMap(0, 0, 0, 0, 0, 0);
   DoorOpen.Fill(0);
   plat::SetProgramDir(DM_DIST_DIR);
+  npc_test::PlaceOnStreet(128);
+  CurrentArea = 0;
+  ViewAngle = 3.925f;
   UpdateViewMatrix();
+  ScreenMode = 0;
   PlayerHealth = 99;
   PlayerAngle = 45;
   PlayerWeapon = 4;
@@ -747,30 +758,25 @@ TEST_F(Drawing, StreetSceneByDayAndNight) {
     IsNight = frame > 200 ? -1 : 0;
     if (frame == 60 && bitten >= 0) InfectNpc(static_cast<int16_t>(bitten));
     UpdateNpcs();
-    At(PlayerX, PlayerY, 320, 260);
-    plat::ColorFill(plat::BackBuffer(), nullptr, IsNight == -1 ? plat::Rgb(20, 24, 30) : plat::Rgb(96, 102, 92));
-    // Bodies first, then the standing actors and the player from north to south.
-    std::vector<std::pair<int, int>> order;
-    for (int s = 0; s < kNpcSlots; ++s) {
-      if (NpcActive[s] != -1) continue;
-      bool body = NpcState[s] == StateDying && NpcStateTimer[s] >= 20 && NpcKind[s] != KindBoss;
-      order.push_back({body ? -100000 + NpcY[s] : NpcY[s], s});
-    }
-    order.push_back({PlayerY, -1});
-    std::sort(order.begin(), order.end());
+    HealthFlash = 0;
+    const bool shot = frame == 40 || frame == 120 || frame == 190 || frame == 230 || frame == 260;
+    ResetGamma();
+    plat::ColorFill(plat::BackBuffer(), nullptr, 0);
     RecordBlits(true);
-    for (auto [y, s] : order) {
-      if (s < 0) DrawPlayerWithLight();
-      else DrawActor(static_cast<int16_t>(s));
-    }
+    plat::D3D().BeginScene();
+    DrawWorldFrame();
+    plat::D3D().EndScene();
     drawnCells += static_cast<int>(RecordedBlits().size());
     RecordBlits(false);
-    if (frame == 40 || frame == 120 || frame == 190 || frame == 230 || frame == 260)
-      plat::SavePng(dir + "/street_" + std::to_string(frame) + (IsNight == -1 ? "_night" : "_day") + ".png",
-                    plat::BackBuffer().Pixels(), 640, 480);
+    if (frame % 64 == 0) ResetEffectPool();
+    if (shot) {
+      plat::Flip();
+      plat::SaveScreenshot(dir + "/street_" + std::to_string(frame) + (IsNight == -1 ? "_night" : "_day") + ".png");
+    }
   }
   EXPECT_GT(drawnCells, 260 * 10);
   IsNight = 0;
+  plat::UseTestClock(false);
 }
 
 }  // namespace

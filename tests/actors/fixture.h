@@ -22,6 +22,22 @@ namespace npc_test {
 
 // Sounds as the tests hear them: a short silent buffer for each id asked for, so that
 // PlaySound plays it and the test can see which ids played.
+// The centre of the street cell nearest cell (c, c): open ground without an object.
+inline void PlaceOnStreet(int c) {
+  for (int r = 0; r < 60; ++r) {
+    for (int y = c - r; y <= c + r; ++y) {
+      for (int x = c - r; x <= c + r; ++x) {
+        if (CellBuilding(x, y) == 0 && CellObject(x, y, 0) == -1 && CellObject(x, y, 1) == -1 &&
+            Ground(x, y, 0) > 0) {
+          PlayerX = static_cast<int16_t>(x * 64 + 32);
+          PlayerY = static_cast<int16_t>(y * 64 + 32);
+          return;
+        }
+      }
+    }
+  }
+}
+
 inline void SilenceSounds() {
   for (int i = 0; i < kSoundSlots; ++i) {
     if (SoundBuffer[i] != 0) plat::SoundRelease(SoundBuffer[i]);

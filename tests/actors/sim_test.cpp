@@ -110,22 +110,6 @@ void PlayerStep(int frame) {
   CurrentArea = CellBuilding(PlayerX / 64, PlayerY / 64);
 }
 
-// The centre of the street cell nearest cell (c, c): open ground without an object.
-void PlaceOnStreet(int c) {
-  for (int r = 0; r < 60; ++r) {
-    for (int y = c - r; y <= c + r; ++y) {
-      for (int x = c - r; x <= c + r; ++x) {
-        if (CellBuilding(x, y) == 0 && CellObject(x, y, 0) == -1 && CellObject(x, y, 1) == -1 &&
-            Ground(x, y, 0) > 0) {
-          PlayerX = static_cast<int16_t>(x * 64 + 32);
-          PlayerY = static_cast<int16_t>(y * 64 + 32);
-          return;
-        }
-      }
-    }
-  }
-}
-
 void SetUpStreet(Role role) {
   ClearGame();
   PlaceOnStreet(role == Role::Single ? 128 : 64);  // networked games move in cells 1..126
