@@ -1,5 +1,6 @@
 // Effects: the pool and its services that other subsystems call.
 #pragma once
+#include <array>
 #include <cstdint>
 
 // ---- The pool ----------------------------------------------------------------------------
@@ -56,6 +57,14 @@ void DrawEffect(int16_t i);
 void DrawSentryGun(int16_t i);
 // Moves and draws the shared door debris at a ground point, brightness the effect's life.
 void DrawDebrisBurst(int16_t sx, int16_t sy, int16_t brightness);
+// One frame of splinter k's flight and landing, and its four screen corners around (sx, sy).
+struct DebrisCorner {
+  int16_t x, y;
+};
+void MoveDebrisPiece(int k);
+std::array<DebrisCorner, 4> DebrisCorners(int k, int16_t sx, int16_t sy);
+// The sentry gun's facing octant 0..7 of a direction in degrees.
+int16_t SentryOctant(double degrees);
 
 // ---- Drawing helpers ---------------------------------------------------------------------
 // Ages and draws the tracer pool, once per frame.

@@ -108,6 +108,20 @@ constexpr int16_t kRingFlame = 100;
 // NPCs struck by discharges since the program started; the tests' tally of one discharge.
 inline int ChainStrikeCount = 0;
 
+// ---- Door debris ------------------------------------------------------------------------
+// The 32 splinters of the last breach, shared by every live debris effect; kept for the
+// program's life.
+constexpr int kDebrisPieces = 32;
+using DebrisField = std::array<int16_t, kDebrisPieces>;
+inline DebrisField DebrisX{};       // offset from the burst's screen point
+inline DebrisField DebrisY{};
+inline DebrisField DebrisVX{};
+inline DebrisField DebrisVY{};
+inline DebrisField DebrisHeight{};  // above the ground
+inline DebrisField DebrisVZ{};
+inline DebrisField DebrisSpin{};    // degrees
+inline DebrisField DebrisSpinSpeed{};
+
 // ---- The tracer pool ---------------------------------------------------------------------
 // 64 bullet lines that take the tracers while the effect pool holds more than 51 slots. Never
 // cleared: old lines run out.
