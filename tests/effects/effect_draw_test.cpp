@@ -280,8 +280,9 @@ TEST_F(EffectDraw, DevicesItemsPickupsAndSites) {
   Draw(0, EffectSentryGun, 19);
   EXPECT_TRUE(Blits().empty());
   Draw(0, EffectSentryGun, 20);
-  ASSERT_EQ(Blits().size(), 1u);
+  ASSERT_EQ(Blits().size(), 2u) << "the base, then the turret";
   EXPECT_EQ(Blits()[0].rect.left, 256);
+  EXPECT_EQ(Blits()[1].rect.top, 384);
   // Coil: sparks and glow at 1000, sparks at 964, nothing but the coil at 965.
   for (auto [life, glows] : {std::pair{1000, 2}, {964, 1}, {965, 0}}) {
     Draw(0, EffectTeslaCoil, static_cast<int16_t>(life));
