@@ -20,6 +20,7 @@ void DrawPickupSheet(Canvas& cv);
 void DrawBansheeSheet(Canvas& cv);
 void DrawDogPage(Canvas& cv, int page);
 void DrawCarlSheet(Canvas& cv);
+void DrawCBodySheet(Canvas& cv);
 void DrawBossLegsPage(Canvas& cv, int variant);
 void DrawBossTorsoPage(Canvas& cv, int variant);
 void DrawNews(Canvas& cv);

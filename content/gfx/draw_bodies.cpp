@@ -1153,4 +1153,60 @@ void DrawBossTorsoPage(Canvas& cv, int variant) {
   }
 }
 
+// ---- The body creature ---------------------------------------------------------------------
+
+namespace {
+
+// A pale, withered corpse: a zombie's figure shrunk, thin-limbed, the colour of old wax.
+void AddWithered(Parts& P, const Skeleton& s) {
+  const Col skin = C(196, 196, 178);
+  const LegsLook rags{C(150, 146, 130), C(120, 116, 104), 0};
+  AddLegs(P, s, rags, fig::kLegs, true, skin);
+  AddZombieTorso(P, s, 3, 0);
+  HeadLook H{skin, 2};
+  AddHead(P, s, H, 0, fig::kHead, true, 1);
+  for (Prim& p : P.v) {
+    p.a = p.a * 0.8f;
+    p.b = p.b * 0.8f;
+    p.frame.centre = p.frame.centre * 0.8f;
+    p.frame.radius *= 0.8f;
+    p.ra *= p.layer == fig::kHead ? 0.8f : 0.62f;
+    p.rb *= p.layer == fig::kHead ? 0.8f : 0.62f;
+    if (p.layer != fig::kHead) p.col = Mix(p.col, skin, 0.55f);
+  }
+}
+
+}  // namespace
+
+void DrawCBodySheet(Canvas& cv) {
+  static const int kLegsPose[4] = {0, 1, 2, 1};
+  for (int f = 0; f < 8; ++f) {
+    for (int r = 0; r < 4; ++r) {
+      Parts P;
+      AddWithered(P, body::ZombieStanding(f, kLegsPose[r], false));
+      fig::RenderCell(cv, 32 * f, 128 + 32 * r, std::vector<Prim>(P.v.begin(), P.v.end()), fig::kLegs | fig::kClothes,
+                      16, 30, 0, 0);
+    }
+    for (int h = 0; h < 4; ++h) {
+      Parts P;
+      AddWithered(P, body::ZombieStanding(f, 0, false));
+      // Four heads by slot: the hair and the gape differ.
+      if (h & 1) {
+        Prim& hair = AddHeadShape(P, body::ZombieStanding(f, 0, false), 0.6f, C(60, 56, 50), fig::kHead);
+        hair.a = hair.a * 0.8f, hair.b = hair.b * 0.8f, hair.ra *= 0.8f, hair.rb *= 0.8f;
+        hair.frame.centre = hair.frame.centre * 0.8f, hair.frame.radius *= 0.8f;
+        hair.surf = [](V3 q, Col& o) {
+          if (q.z < 0.25f || q.y > 0.5f) return false;
+          o = C(60, 56, 50);
+          return true;
+        };
+      }
+      if (h >= 2)
+        for (Prim& p : P.v)
+          if (p.layer == fig::kHead) p.col = Mix(p.col, C(170, 180, 190), 0.4f);
+      fig::RenderCell(cv, 32 * f, 32 * h, std::vector<Prim>(P.v.begin(), P.v.end()), fig::kHead | fig::kClothes, 16, 30, 0, -25);
+    }
+  }
+}
+
 }  // namespace gfx

@@ -62,7 +62,7 @@ std::vector<Sheet> AllSheets() {
   add("pickups.bmp", 256, 256, true, 32, 32, DrawPickupSheet);
   add("bike.bmp", 512, 384, true, 128, 96);
   add("carl.bmp", 384, 480, true, 48, 32, DrawCarlSheet);
-  add("cbody.bmp", 256, 256, true, 32, 32);
+  add("cbody.bmp", 256, 256, true, 32, 32, DrawCBodySheet);
   for (int n = 0; n < 2; ++n) add(num("dog", n), 256, 256, true, 51, 51, [n](Canvas& cv) { DrawDogPage(cv, n); });
   for (int n = 0; n < 4; ++n) add(num("zlegs", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawZombieLegsPage(cv, n); });
   for (int n = 0; n < 7; ++n) add(num("ztorso", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawZombieTorsoPage(cv, n); });

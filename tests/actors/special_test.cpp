@@ -13,6 +13,8 @@
 #include "play/loadout.h"
 #include "platform/surface.h"
 #include "shell/shell.h"
+#include "story/state.h"
+#include "terminal/state.h"
 #include "world/projection.h"
 
 namespace {
@@ -240,6 +242,218 @@ TEST_F(Special, CarlRowsLooksBurstAndThrow) {
   NpcStateTimer[5] = 26;
   EXPECT_TRUE(Blits(5).empty());
   EXPECT_EQ(NpcActive[5], 0);  // the street view draws active slots only
+}
+
+TEST_F(Special, BodyCreatureVisionRowsAndFlash) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(CBodySheet, "\\gfx\\cbody.bmp", false, 256, 256, true);
+  // Near the player the vision starts at 5..13 frames and holds at 5.
+  PutNpc(4, KindBody, 4000, 4000, StateWalk);
+  PlayerX = 4050, PlayerY = 4000;
+  GhostTimer = 0;
+  auto b = Blits(4);
+  EXPECT_GE(GhostTimer, 5);
+  EXPECT_LE(GhostTimer, 13);
+  EXPECT_EQ(GhostFlash, -1);
+  ASSERT_EQ(b.size(), 2u);
+  GhostTimer = 2;
+  Blits(4);
+  EXPECT_EQ(GhostTimer, 5);
+  // At 75 px nothing starts unless the rare draw does; a dead one starts nothing.
+  PlayerX = 4075;
+  int started = 0;
+  for (int n = 0; n < 2000; ++n) {
+    GhostTimer = 0;
+    if (!Blits(4).empty()) ++started;
+  }
+  EXPECT_GT(started, 5);
+  EXPECT_LT(started, 60);
+  NpcHealth[4] = 0;
+  PlayerX = 4010;
+  GhostTimer = 0;
+  EXPECT_TRUE(Blits(4).empty());
+  EXPECT_EQ(GhostTimer, 0);
+  // Rows by state; dying shakes the head only, flashes at 20 and is gone after.
+  NpcHealth[4] = 50;
+  struct Case {
+    int16_t state, timer;
+    int row;
+  };
+  for (const Case& k : {Case{StateWalk, 4, 0}, Case{StateWalk, 5, 1}, Case{StateCharge, 5, 3}, Case{StateCharge, 0, 2},
+                        Case{StateBite, 0, 3}, Case{StateDying, 3, 0}, Case{StateIdle, 0, 0}}) {
+    NpcState[4] = k.state;
+    NpcStateTimer[4] = k.timer;
+    GhostTimer = 5;
+    auto c = Blits(4);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].rect.top, 32 * (k.row + 4)) << k.state << " " << k.timer;
+    EXPECT_EQ(c[1].rect.top, 0);  // slot 4: head 0
+    EXPECT_EQ(c[1].y, c[0].y - 25);
+    EXPECT_EQ(c[1].x - c[0].x, k.state == StateDying ? 1 : 0);
+  }
+  NpcState[4] = StateDying;
+  NpcStateTimer[4] = 20;
+  GhostFlash = 0;
+  GhostTimer = 5;
+  EXPECT_TRUE(Blits(4).empty());
+  EXPECT_EQ(GhostFlash, -1);
+  GhostFlash = 0;
+  NpcStateTimer[4] = 21;
+  EXPECT_TRUE(Blits(4).empty());
+  EXPECT_EQ(GhostFlash, 0);
+}
+
+TEST_F(Special, BiterSwirlGrowsWithHealth) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(MiscSheet, "\\gfx\\blah.bmp", false, 640, 480, true);
+  for (int n = 0; n < 7; ++n) LoadSheet(ZombieTorsoSheets[n], "\\gfx\\ztorso" + std::to_string(n) + ".bmp", false, 256, 256, true);
+  for (int n = 0; n < 2; ++n) LoadSheet(ZombieHeadSheets[n], "\\gfx\\zheads" + std::to_string(n) + ".bmp", false, 256, 256, true);
+  struct Case {
+    int16_t health;
+    size_t blits, gobbets;
+  };
+  // Inner parts h\42 + 1, heads h\21 + 1, outer places h\42 + 1 with two cells each; from 50 on
+  // two of every three inner parts and outer second cells are torsos.
+  const Case cases[] = {{1, 4, 2}, {41, 5, 2}, {42, 9, 4}, {49, 9, 4}, {50, 9, 2}, {500, 60, 8}, {30000, 60, 8}, {0, 0, 0}};
+  for (const Case& k : cases) {
+    PutNpc(6, KindBiter, 4000, 4000, StateWalk, k.health);
+    auto b = Blits(6);
+    size_t gob = 0;
+    for (auto& r : b) gob += r.surface == MiscSheet.get();
+    EXPECT_EQ(b.size(), k.blits) << k.health;
+    EXPECT_EQ(gob, k.gobbets) << k.health;
+  }
+}
+
+TEST_F(Special, BansheeScreamHurtsOnFrameThreeWithinSixty) {
+  struct Case {
+    int16_t timer, dist;
+    bool hurt;
+  };
+  for (const Case& k : {Case{3, 59, true}, Case{3, 60, false}, Case{2, 10, false}, Case{4, 10, false}}) {
+    ClearGame();
+    OpenMap();
+    PutNpc(7, KindBanshee, 4000, 4000, StateBite);
+    NpcStateTimer[7] = k.timer;
+    PlayerX = static_cast<int16_t>(4000 + k.dist);
+    PlayerY = 4000;
+    PlayerHealth = 99;
+    Blits(7);
+    EXPECT_EQ(PlayerHealth < 99, k.hurt) << k.timer << " " << k.dist;
+  }
+}
+
+TEST_F(Special, AnchorLooksSoundsAndBlink) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(MiscSheet, "\\gfx\\blah.bmp", false, 640, 480, true);
+  PutNpc(8, KindBansheeAnchor, 4000, 4000, StateIdle);
+  PutNpc(9, KindBansheeAnchor, 4000, 4000, StateIdle);
+  EXPECT_EQ(Blits(8)[0].rect.left, 32 * 18);
+  EXPECT_EQ(Blits(9)[0].rect.left, 32 * 19);
+  NpcState[8] = StateDying;
+  NpcStateTimer[8] = 10;
+  size_t before = static_cast<size_t>(npc_test::CountEffects(2));
+  EXPECT_EQ(Blits(8)[0].rect.left, 32 * 18 - 64);
+  EXPECT_EQ(static_cast<size_t>(npc_test::CountEffects(2)), before + 1);
+  NpcStateTimer[8] = 51;
+  EXPECT_EQ(Blits(8)[0].rect.left, 32 * 18 - 128);
+  EXPECT_EQ(npc_test::CountEffects(8), 1);
+  NpcStateTimer[8] = 92;
+  EXPECT_TRUE(Blits(8).empty());
+  NpcStateTimer[8] = 91;
+  EXPECT_EQ(Blits(8).size(), 1u);
+  NpcStateTimer[8] = 90;
+  EXPECT_EQ(Blits(8).size(), 1u);
+}
+
+TEST_F(Special, PossessionTakesTheFirstLivingHumanWithinNineteen) {
+  struct Case {
+    int16_t kind, health, dist, weapon, head;
+    bool taken;
+    int16_t wantHead, rounds, swat;
+  };
+  const Case cases[] = {
+      {KindSwat, 0, 5, 4, 0, false, 0, 0, 0},     {KindSwat, 50, 19, 4, 0, true, 0, 32, 10},
+      {KindSwat, 50, 20, 4, 0, false, 0, 0, 0},   {KindZombie, 50, 5, -1, 0, false, 0, 0, 0},
+      {KindCivilian, 50, 5, 2, 6, true, 3, 0, 0}, {KindCivilian, 50, 5, -1, 4, true, 4, 0, 0},
+      {KindRebel, 50, 5, 0, 1, true, 0, 17, -10}, {KindCivilian, 50, 5, 13, 2, true, 0, 50, 0},
+      {KindCivilian, 50, 5, 14, 5, true, 3, 50, 0}, {KindCivilian, 50, 5, 5, 7, true, 0, 8, 0},
+      {KindCivilian, 50, 5, 9, 8, true, 8, 12, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << k.kind << " dist " << k.dist << " weapon " << k.weapon);
+    ClearGame();
+    OpenMap();
+    PlayerIsGhost = -1;
+    PlayerX = PlayerY = 4000;
+    PutNpc(10, k.kind, static_cast<int16_t>(4000 + k.dist), 4000, StateIdle, k.health);
+    NpcWeapon[10] = k.weapon;
+    NpcHeadLook[10] = k.head;
+    NpcTorsoLook[10] = 2;
+    NpcAccessory[10] = {1, 2, 3, 4};
+    PutNpc(11, KindCivilian, 4001, 4000);  // a second within reach: never taken as well
+    if (!k.taken) NpcActive[11] = 0;
+    PlayerHealth = 10;
+    PossessNearestHuman();
+    EXPECT_EQ(PlayerHealth, 99);
+    EXPECT_EQ(Fatigue, 1000);
+    if (!k.taken) {
+      EXPECT_EQ(PlayerIsGhost, -1);
+      EXPECT_EQ(NpcActive[10], -1);
+      continue;
+    }
+    EXPECT_EQ(PlayerIsGhost, 0);
+    EXPECT_EQ(NpcActive[10], 0);
+    EXPECT_EQ(NpcActive[11], -1);
+    EXPECT_EQ(PlayerHeadLook, k.wantHead);
+    EXPECT_EQ(AppearanceSkin, k.wantHead);
+    EXPECT_EQ(PlayerTorsoLook, 2);
+    EXPECT_EQ(PlayerAccessory[3], 4);
+    EXPECT_EQ(WeaponsOwned[7], -1);
+    EXPECT_EQ(Ammo[7], 8);
+    if (k.weapon >= 0) {
+      EXPECT_EQ(WeaponsOwned[k.weapon], -1);
+      EXPECT_EQ(Ammo[k.weapon], k.rounds);
+    }
+    EXPECT_EQ(SwatStanding, k.swat);
+    EXPECT_EQ(RebelStanding, -k.swat);
+    for (int16_t s : Inventory) EXPECT_EQ(s, -1);
+  }
+}
+
+TEST_F(Special, BikeRiderLayersAndFrames) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(BikeSheet, "\\gfx\\bike.bmp", false, 512, 384, true);
+  PlayerX = PlayerY = 4000;
+  PlayerAngle = 0;  // facing 1
+  PlayerHeadLook = 0;
+  PlayerVelX = PlayerVelY = 0;
+  auto draw = [] {
+    RecordBlits(true);
+    DrawPlayerOnBike();
+    auto r = RecordedBlits();
+    RecordBlits(false);
+    return r;
+  };
+  AnimTick = 0;
+  auto b = draw();
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(b.back().surface, BikeSheet.get());  // the bike over its rider
+  EXPECT_EQ(b.back().rect.left, 128);
+  EXPECT_EQ(b.back().rect.top, 0);
+  // Standing still the frame stays; moving above 2 it alternates every 2 ticks.
+  AnimTick = 2;
+  EXPECT_EQ(draw().back().rect.top, 0);
+  PlayerVelX = 2.5f;
+  EXPECT_EQ(draw().back().rect.top, 192);
+  AnimTick = 4;
+  EXPECT_EQ(draw().back().rect.top, 0);
+  PlayerVelX = 2;
+  AnimTick = 2;
+  EXPECT_EQ(draw().back().rect.top, 0);
+  PlayerAngle = 180;  // facing 5: row 1 of the sheet
+  EXPECT_EQ(draw().back().rect.top, 96);
+  EXPECT_EQ(draw().back().rect.left, 128);
 }
 
 class Boss : public Special {
