@@ -3,12 +3,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "actors/draw.h"
 #include "combat_fixture.h"
 #include "fixture.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "play/loadout.h"
 #include "platform/surface.h"
@@ -454,6 +457,114 @@ TEST_F(Special, BikeRiderLayersAndFrames) {
   PlayerAngle = 180;  // facing 5: row 1 of the sheet
   EXPECT_EQ(draw().back().rect.top, 96);
   EXPECT_EQ(draw().back().rect.left, 128);
+}
+
+// A card of the special kinds by the game's own drawers, every facing: big dogs, sewer dogs,
+// kind-8 creatures and the humanoid boss, standing and mid-stride.
+TEST_F(Special, ScreenshotCard) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(CarlSheet, "\\gfx\\carl.bmp", false, 384, 480, true);
+  LoadSheet(CBodySheet, "\\gfx\\cbody.bmp", false, 256, 256, true);
+  BossSheetsLoaded = 0;
+  BossKind = 0;
+  std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
+  std::filesystem::create_directories(dir);
+  plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88));
+  PlayerX = PlayerY = 100;
+  GhostTimer = 50;
+  struct Row {
+    int16_t kind, look, state, timer;
+    int y;
+  };
+  const Row rows[] = {{KindDog, 0, StateIdle, 0, 70},       {KindDog, 0, StateCharge, 10, 120},
+                      {KindDog, 1, StateWalk, 2, 160},      {KindCarl, 0, StateWalk, 10, 250},
+                      {KindBody, 0, StateWalk, 5, 310},     {KindBoss, 0, StateWalk, 6, 460}};
+  for (const Row& r : rows)
+    for (int f = 0; f < 8; ++f) {
+      ClearGame();
+      OpenMap();
+      PlayerX = PlayerY = 100;
+      GhostTimer = 50;
+      At(4000, 4000, 40 + 75 * f, r.y);
+      int16_t slot = static_cast<int16_t>(r.kind == KindBoss ? 9 : 3);
+      PutNpc(slot, r.kind, 4000, 4000, r.state);
+      NpcStateTimer[slot] = r.timer;
+      NpcTorsoLook[slot] = r.look;
+      NpcAngle[slot] = static_cast<int16_t>(plat::Mod(383 - 45 * ((f + 7) % 8) - 20 + 1, 360));
+      DrawActor(slot);
+    }
+  plat::SavePng(dir + "/special.png", plat::BackBuffer().Pixels(), 640, 480);
+  BossSheetsLoaded = 0;
+}
+
+// A catch-up frame skips the primitives only: the drawers' rules write the same fields, throw
+// the same effects and draw the same random numbers as in a drawn frame.
+TEST_F(Special, CatchUpFramesRunTheSameRules) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  auto setUp = [&] {
+    ClearGame();
+    OpenMap();
+    Centre(4000, 4000);
+    PlayerX = 4030, PlayerY = 4000;
+    AnimTick = 0;
+    PutNpc(1, KindDog, 4000, 4000, StateWalk);
+    NpcStateTimer[1] = 25;
+    PutNpc(2, KindCarl, 4000, 4000, StateThrown);
+    NpcBurn[2] = 30;
+    PutNpc(3, KindCarl, 4000, 4000, StateDying);
+    NpcStateTimer[3] = 26;
+    PutNpc(4, KindBody, 4000, 4000, StateWalk);
+    PutNpc(5, KindBiter, 4000, 4000, StateWalk, 500);
+    PutNpc(6, KindBanshee, 4010, 4000, StateBite);
+    NpcStateTimer[6] = 3;
+    PutNpc(7, KindBansheeAnchor, 4000, 4000, StateDying);
+    NpcStateTimer[7] = 51;
+    PutNpc(9, KindBoss, 4100, 4100, StateBurst, 2000);
+    NpcStateTimer[9] = 8;
+    NpcBurn[9] = 9;
+    PlayerIsGhost = -1;
+    PutNpc(10, KindSwat, 4030, 4005, StateIdle);
+    NpcWeapon[10] = 4;
+  };
+  auto run = [&] {
+    for (int16_t s = 1; s <= 7; ++s) DrawActor(s);
+    for (int16_t v : {5, 7, 2, 6, 1, 4, 0}) {
+      BossKind = v;
+      DrawActor(9);
+    }
+    PossessNearestHuman();
+  };
+  setUp();
+  plat::SeedRnd(11);
+  run();
+  auto fields = std::vector<std::array<int16_t, 64>>{NpcStateTimer, NpcBurn, NpcActive, NpcHealth, NpcKind, NpcX};
+  auto live = [] {
+    std::multiset<std::pair<int, int>> v;
+    for (size_t i = 0; i < EffectLife.size(); ++i)
+      if (EffectLife[i] > 0) v.insert({EffectKind[i], EffectLife[i]});
+    return v;
+  };
+  auto effects = live();
+  uint64_t draws = plat::RndDraws();
+  int16_t ghost = GhostTimer, health = PlayerHealth, possessed = PlayerIsGhost;
+  setUp();
+  plat::SeedRnd(11);
+  SkipDrawing = -1;
+  run();
+  SkipDrawing = 0;
+  EXPECT_EQ(NpcStateTimer, fields[0]);
+  EXPECT_EQ(NpcBurn, fields[1]);
+  EXPECT_EQ(NpcActive, fields[2]);
+  EXPECT_EQ(NpcHealth, fields[3]);
+  EXPECT_EQ(NpcKind, fields[4]);
+  EXPECT_EQ(NpcX, fields[5]);
+  EXPECT_EQ(live(), effects);
+  EXPECT_EQ(plat::RndDraws(), draws);
+  EXPECT_EQ(GhostTimer, ghost);
+  EXPECT_EQ(PlayerHealth, health);
+  EXPECT_EQ(PlayerIsGhost, possessed);
+  BossSheetsLoaded = 0;
+  BossKind = 0;
 }
 
 class Boss : public Special {
