@@ -177,6 +177,15 @@ Soak RunSoak(uint64_t seed, int frames) {
     if (plat::Rnd() < 0.02f)
       DetonateExplosive(RandIn(2500, 4000), RandIn(2500, 4000), RandIn(0, 1) ? -1 : 0, RandIn(0, 1) ? -1 : 0);
     if (plat::Rnd() < 0.01f) ExplodeActor(RandIn(0, 63));
+    if (plat::Rnd() < 0.02f) {
+      ArcadeMode = RandIn(0, 3) == 0 ? -1 : 0;
+      int16_t strong = RandIn(0, 1) ? -1 : 0;
+      const int before = ChainStrikeCount;
+      SpawnChainLightning(RandIn(2500, 4000), RandIn(2500, 4000), strong);
+      if (ChainStrikeCount - before > 64) Fail(s, "a discharge struck more than every slot once");
+      ArcadeMode = 0;
+    }
+    if (plat::Rnd() < 0.01f) SpawnDebrisBurst();
     UpdateNpcs();
     UpdateEffects();
     UpdateTracers();
@@ -184,6 +193,17 @@ Soak RunSoak(uint64_t seed, int frames) {
       const int16_t k = EffectKind[i];
       if (EffectLife[i] > 0 && (k == 1 || k == 2 || k == 13 || k == 27)) DrawSmallParticle(static_cast<int16_t>(i));
     }
+    // The drawer runs the guns and the debris, which act while drawn; every third
+    // frame is a catch-up frame.
+    SkipDrawing = frame % 3 == 0 ? -1 : 0;
+    for (int i = 1; i <= EffectUpper && i < 256; ++i) {
+      const int16_t k = EffectKind[i];
+      if (EffectLife[i] > 0 && (k == EffectSentryGun || k == EffectDebris))
+        DrawEffect(static_cast<int16_t>(i));
+    }
+    SkipDrawing = 0;
+    for (int k = 0; k < kDebrisPieces; ++k)
+      if (DebrisHeight[k] < 0 || DebrisSpin[k] < 0 || DebrisSpin[k] > 360) Fail(s, "a splinter out of bounds");
     CheckPool(s, frame);
     if (s.failures > 5) break;
   }
