@@ -1,6 +1,12 @@
 #include "story/reset.h"
 
+#include "play/state.h"
 #include "story/state.h"
 
-// Placeholder until this subsystem's tables exist. It will clear ReturnToHouseMenu, SiegeCount and the placed C4 charges.
-void ResetStoryMapState() {}
+// A new map starts with no house menu to return to, no siege under way and no charge placed:
+// the old map's walls those charges sat on are gone.
+void ResetStoryMapState() {
+  ReturnToHouseMenu = 0;
+  SiegeCount = 0;
+  C4Placed.fill(0);
+}

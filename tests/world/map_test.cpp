@@ -2,6 +2,8 @@
 
 #include "world/map.h"
 #include "world/state.h"
+#include "play/state.h"
+#include "story/state.h"
 
 namespace {
 
@@ -73,6 +75,17 @@ TEST(ResetGameState, CutsTheKindListAndClearsTheTrail) {
   EXPECT_EQ(PendingMapStyle, 0);
   EXPECT_EQ(TrailX[63], -1);
   EXPECT_EQ(TrailY[0], -1);
+}
+
+TEST(ResetGameState, ClearsTheHouseMenuReturnTheSiegeAndThePlacedCharges) {
+  ReturnToHouseMenu = -1;
+  SiegeCount = 3;
+  C4Placed[0] = -1;
+  C4Placed[7] = -1;
+  ResetGameState(-1);
+  EXPECT_EQ(ReturnToHouseMenu, 0);
+  EXPECT_EQ(SiegeCount, 0);
+  for (int16_t placed : C4Placed) EXPECT_EQ(placed, 0);
 }
 
 }  // namespace
