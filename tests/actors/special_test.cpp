@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/camera_solve.h"
 #include "actors/draw.h"
 #include "combat_fixture.h"
 #include "fixture.h"
@@ -43,25 +44,7 @@ class Special : public ::testing::Test {
   }
   void TearDown() override { RecordBlits(false); }
   static void Centre(int16_t x, int16_t y) { At(x, y, 320, 240); }
-  static void At(int16_t x, int16_t y, int sx, int sy) {
-    auto at = [&](int32_t cx, int32_t cy, double& px, double& py) {
-      CameraX = cx, CameraY = cy;
-      ProjectToScreen(x, y);
-      px = ProjX - CameraX, py = ProjY - CameraY;
-    };
-    int32_t cx = std::lround((0.75 * x - 0.75 * y) * 1.5) - sx, cy = std::lround((0.375 * x + 0.375 * y) * 1.5) - sy;
-    for (int i = 0; i < 3; ++i) {
-      double p0x, p0y, p1x, p1y, p2x, p2y;
-      at(cx, cy, p0x, p0y);
-      at(cx + 100, cy, p1x, p1y);
-      at(cx, cy + 100, p2x, p2y);
-      double a = (p1x - p0x) / 100, b = (p2x - p0x) / 100, c = (p1y - p0y) / 100, d = (p2y - p0y) / 100;
-      double ex = sx - p0x, ey = sy - p0y, det = a * d - b * c;
-      cx += static_cast<int32_t>(std::lround((d * ex - b * ey) / det));
-      cy += static_cast<int32_t>(std::lround((a * ey - c * ex) / det));
-    }
-    CameraX = cx, CameraY = cy;
-  }
+  static void At(int16_t x, int16_t y, int sx, int sy) { SolveCameraFor(x, y, sx, sy); }
   static void LoadDogs() {
     for (int n = 0; n < 2; ++n) LoadSheet(DogSheets[n], "\\gfx\\dog" + std::to_string(n) + ".bmp", false, 256, 256, true);
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "../fixtures/camera_solve.h"
 #include "actors/draw.h"
 #include "effect_sheets.h"
 #include "fixture.h"
@@ -67,25 +68,7 @@ class EffectDraw : public EffectsTest {
   static const std::vector<BlitRecord>& Blits() { return RecordedBlits(); }
   // The camera puts world point (x, y) at screen point (sx, sy) (the projection is linear in
   // the camera: solve with the measured slopes).
-  static void At(int16_t x, int16_t y, int sx, int sy) {
-    auto at = [&](int32_t cx, int32_t cy, double& px, double& py) {
-      CameraX = cx, CameraY = cy;
-      ProjectToScreen(x, y);
-      px = ProjX - CameraX, py = ProjY - CameraY;
-    };
-    int32_t cx = std::lround((0.75 * x - 0.75 * y) * 1.5) - sx, cy = std::lround((0.375 * x + 0.375 * y) * 1.5) - sy;
-    for (int n = 0; n < 3; ++n) {
-      double p0x, p0y, p1x, p1y, p2x, p2y;
-      at(cx, cy, p0x, p0y);
-      at(cx + 100, cy, p1x, p1y);
-      at(cx, cy + 100, p2x, p2y);
-      double a = (p1x - p0x) / 100, b = (p2x - p0x) / 100, c = (p1y - p0y) / 100, d = (p2y - p0y) / 100;
-      double ex = sx - p0x, ey = sy - p0y, det = a * d - b * c;
-      cx += static_cast<int32_t>(std::lround((d * ex - b * ey) / det));
-      cy += static_cast<int32_t>(std::lround((a * ey - c * ex) / det));
-    }
-    CameraX = cx, CameraY = cy;
-  }
+  static void At(int16_t x, int16_t y, int sx, int sy) { SolveCameraFor(x, y, sx, sy); }
   // One effect in slot i at the camera's point; drawn once from a clean record.
   static void Draw(int i, int16_t kind, int16_t life, int16_t height = 0, int16_t p9 = 0, int16_t vx = 0,
                    int16_t vy = 0, int16_t p6 = 0) {
