@@ -67,6 +67,81 @@ void Aura(int16_t slot) {
   }
 }
 
+// Variant 3: a headless infected human with five tentacles that grow while its health falls
+// from 2013 to 2000, sway, drip and strike the ground at their reach.
+void DrawTentacledBoss(int16_t slot, int16_t sx, int16_t sy) {
+  // The human body is a record of its own: borrowing an NPC slot would wipe out whoever holds it.
+  FigureRecord body;
+  body.legsLook = Episode == 1 ? 0 : 1;
+  body.torsoLook = 1;
+  body.headLook = 1;
+  body.mode = 3;
+  body.kind = KindInfected;
+  body.weapon = -1;
+  body.state = NpcState[slot];
+  body.angle = NpcAngle[slot];
+  body.x = NpcX[slot];
+  body.y = NpcY[slot];
+  body.timer = NpcStateTimer[slot];
+  if (body.state == StateStagger || body.state == StateDying || body.state == StateBite) body.timer = 1;
+  DrawFigure(body, 0, 0, 0);
+  const int32_t bx = sx + 16, by = sy - 14;
+  if (NpcHealth[slot] > 2000 && plat::Mod(AnimTick, 3) == 0) NpcHealth[slot] = S16(int32_t(NpcHealth[slot]) - 1);
+  const int32_t P = plat::Mod(2 * int32_t(AnimTick), 50);
+  for (int k = 0; k < 5; ++k) {
+    float phase = BossTentaclePhase[k];
+    phase = static_cast<float>(phase - plat::Rnd());
+    phase = static_cast<float>(phase + plat::Rnd());
+    if (phase < 0) phase += 50;
+    if (phase > 50) phase -= 50;
+    BossTentaclePhase[k] = phase;
+    const double a = (7.2 * phase + NpcAngle[slot] + 72 * k) * kDeg;
+    const double w = std::sin((P + 5 * k) * 0.1256);
+    const int16_t health = NpcHealth[slot];
+    const bool growing = health > 2000;
+    const double m = growing ? 9 : 6;
+    auto px = [&](int j) { return N16(bx + 12 * j * std::cos(a)); };
+    auto py = [&](int j) { return N16(by + m * j * std::sin(a) - 80 * std::sin(j / 4.0) + 4 * j * w); };
+    auto segment = [&](int j, float green) {
+      DrawBeam(QuadVertices, px(j), py(j), px(j + 1), py(j + 1), 1.5f, 0.5f, green, 0.0f, 1.0f, 0, 1.0f, 0.0f, 0);
+    };
+    auto tip = [&](int j) {
+      DrawBeam(QuadVertices, px(j), py(j), px(j + 1), py(j + 1), 2.0f, 0.6f, 0.3f, 0.0f, 1.0f, 0, 1.0f, -1.0f, 0);
+    };
+    if (growing) {
+      const int N = 2013 - health;
+      if (plat::Mod(AnimTick, 3) == 0) {
+        if (health == 2013) PlaySound(SoundBite1, 0, 0, 0);
+        if (health == 2014) PlaySound(SoundHit, 0, 0, 0);
+        if (health == 2010) PlaySound(SoundHit + 1, 0, 0, 0);
+        if (health == 2005) PlaySound(SoundHit + 2, 0, 0, 0);
+      }
+      for (int j = 0; j < N; ++j) segment(j, static_cast<float>((N - j) / 50.0));
+      if (N >= 0) tip(N);
+    } else {
+      for (int j = 0; j <= 12; ++j) segment(j, static_cast<float>(j / 50.0));
+      tip(13);
+    }
+    IsoUnproject(plat::Near((bx + 150 * std::cos(a) + CameraX) / 1.5),
+                 plat::Near((by + 60 + 75 * std::sin(a) + CameraY) / 1.5));
+    const int32_t ux = UnprojX, uy = UnprojY;
+    if (P % 5 == k) SpawnEffect(S16(ux), S16(uy), 1000, 0, 0, 2, 12, 2, 0, 0);
+    if ((P + 5 * k) % 50 < 3) {
+      SpawnEffect(S16(ux), S16(uy), 1, 0, 0, 0, 34, 0, 0, 0);
+      for (int i = 0; i < kNpcSlots; ++i) {
+        if (i == slot || NpcActive[i] != plat::kTrue) continue;
+        if (NpcState[i] == StateDying || NpcState[i] == StateBite) continue;
+        if (NpcX[i] <= ux - 16 || NpcX[i] >= ux + 16 || NpcY[i] <= uy - 16 || NpcY[i] >= uy + 16) continue;
+        int16_t damage = N16(plat::Rnd() * 200);
+        int16_t stun = N16(plat::Rnd() * 20);
+        DamageActor(S16(i), damage, stun, S16(slot + 1), 0, plat::kTrue, 0);
+        NpcAngle[i] = N16(plat::Rnd() * 360);
+      }
+      ScreenShake = 3;
+    }
+  }
+}
+
 void BlitBoss(const Sheet& sheet, int16_t x, int16_t y, int32_t left, int32_t top, int32_t w, int32_t h) {
   SrcRect = plat::Rect{left, top, left + w, top + h};
   ClipSourceRect(x, y);
@@ -119,7 +194,10 @@ void DrawBoss(int16_t slot) {
   int16_t sx = S16(ProjX - CameraX - 16), sy = S16(ProjY - CameraY - 44);
   if (IsNight == plat::kTrue && LightAt(NpcX[slot], NpcY[slot], -1, 0) == 0.0f) return;
   const int16_t f = FacingOctant(NpcAngle[slot]);
-  if (v == 3) return;
+  if (v == 3) {
+    DrawTentacledBoss(slot, sx, sy);
+    return;
+  }
   const int32_t t = NpcStateTimer[slot];
   int16_t F = 0, T = 1, A = 0;
   const int16_t walkF = static_cast<int16_t>(std::min<int32_t>(plat::Mod(t, 20) / 5 + 1, 4));

@@ -132,6 +132,9 @@ inline int16_t BossKind = 0;
 // Frames left of the ghost vision, and the request for one full-screen flash.
 inline int16_t GhostTimer = 0;
 inline int16_t GhostFlash = 0;
+// The wandering direction 0..50 of each of the tentacled boss's five tentacles; kept from one
+// such boss to the next.
+inline std::array<float, 5> BossTentaclePhase{};
 
 // -1 while the terminal's "disturbed" program marks the zombies' heads.
 inline int16_t DisturbedMode = 0;

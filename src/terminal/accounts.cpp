@@ -72,8 +72,12 @@ bool ReadAccount(ItemReader& r, AccountRecord& a, std::string& why) {
   if (a.episode < 0 || a.episode > kLastEpisode) why = "episode " + std::to_string(a.episode);
   for (int16_t k : a.keys)
     if (k < 0 || k > kLastKeyCode) why = "key code " + std::to_string(k);
-  if (!std::all_of(a.parts.begin(), a.parts.end(), ValidAccessory) || !ValidHeadLook(a.skin) ||
-      !ValidTorsoLook(a.body) || !ValidLegsLook(a.occupation))
+  // A ghost that took over a charred body (torso -1) or a torso-less one (head 8) saved that
+  // look; the account must still load.
+  const bool head = ValidHeadLook(a.skin) || a.skin == 8;
+  const bool torso = ValidTorsoLook(a.body) || a.body == -1;
+  if (!std::all_of(a.parts.begin(), a.parts.end(), ValidAccessory) || !head || !torso ||
+      !ValidLegsLook(a.occupation))
     why = "the character's look";
   return why.empty();
 }

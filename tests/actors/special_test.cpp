@@ -6,12 +6,14 @@
 #include <set>
 #include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../fixtures/camera_solve.h"
 #include "actors/draw.h"
 #include "combat_fixture.h"
 #include "fixture.h"
+#include "platform/device.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "play/loadout.h"
@@ -490,6 +492,7 @@ TEST_F(Special, CatchUpFramesRunTheSameRules) {
     Centre(4000, 4000);
     PlayerX = 4030, PlayerY = 4000;
     AnimTick = 0;
+    BossTentaclePhase = {3, 10, 20, 30, 49.5f};
     PutNpc(1, KindDog, 4000, 4000, StateWalk);
     NpcStateTimer[1] = 25;
     PutNpc(2, KindCarl, 4000, 4000, StateThrown);
@@ -511,7 +514,7 @@ TEST_F(Special, CatchUpFramesRunTheSameRules) {
   };
   auto run = [&] {
     for (int16_t s = 1; s <= 7; ++s) DrawActor(s);
-    for (int16_t v : {5, 7, 2, 6, 1, 4, 0}) {
+    for (int16_t v : {5, 7, 2, 6, 1, 4, 0, 3}) {
       BossKind = v;
       DrawActor(9);
     }
@@ -529,6 +532,7 @@ TEST_F(Special, CatchUpFramesRunTheSameRules) {
   };
   auto effects = live();
   uint64_t draws = plat::RndDraws();
+  const auto phase = BossTentaclePhase;
   int16_t ghost = GhostTimer, health = PlayerHealth, possessed = PlayerIsGhost;
   setUp();
   plat::SeedRnd(11);
@@ -543,6 +547,7 @@ TEST_F(Special, CatchUpFramesRunTheSameRules) {
   EXPECT_EQ(NpcX, fields[5]);
   EXPECT_EQ(live(), effects);
   EXPECT_EQ(plat::RndDraws(), draws);
+  EXPECT_EQ(BossTentaclePhase, phase);
   EXPECT_EQ(GhostTimer, ghost);
   EXPECT_EQ(PlayerHealth, health);
   EXPECT_EQ(PlayerIsGhost, possessed);
@@ -698,6 +703,102 @@ TEST_F(Boss, RingHalvesOnlyOnTheSurface) {
     if (r.surface == DogSheets[1].get()) EXPECT_EQ(r.rect.bottom - r.rect.top, 34);
   MapStyle = 1;
   EXPECT_EQ(Blits(9).size(), 3u);
+}
+
+// Variant 3: the puppet body leaves slot 59 alone; the tentacles grow one segment a lost point
+// (none above 2013), with sounds at fixed health values; a strike hurts only the NPCs within
+// 16 px of its reach point, never the player, a dying or a biting one.
+TEST_F(Boss, TentacledBossGrowsSoundsAndStrikes) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  BossKind = 3;
+  const int sounds[] = {SoundBite1, SoundHit, SoundHit + 1, SoundHit + 2};
+  npc_test::FakeSounds({SoundBite1, SoundHit, SoundHit + 1, SoundHit + 2});
+  PutNpc(59, KindCivilian, 5000, 5000, StateWalk);  // an escort in the puppet's slot
+  NpcTorsoLook[59] = 4, NpcStateTimer[59] = 7;
+  const auto escort = std::make_tuple(NpcActive[59], NpcKind[59], NpcX[59], NpcTorsoLook[59], NpcStateTimer[59]);
+  auto beams = [] {
+    int n = 0;
+    for (const auto& r : plat::D3D().Records()) n += r.texture == FxSheet.get();
+    return n;
+  };
+  for (int16_t start : {int16_t{2013}, int16_t{2020}}) {
+    SCOPED_TRACE(start);
+    NpcHealth[9] = start;
+    std::vector<std::pair<int, int>> heard;  // (health, sound)
+    int frames = 0;
+    for (AnimTick = 1; NpcHealth[9] > 2000; AnimTick = static_cast<int16_t>((AnimTick + 1) % 50)) {
+      for (int id : sounds) plat::SoundStop(SoundBuffer[id]);
+      plat::D3D().Record(true);
+      Blits(9);
+      ++frames;
+      for (int id : sounds)
+        if (npc_test::Played(id)) heard.push_back({NpcHealth[9], id});
+      // Segments 0..N-1 and the tip, N the points lost from 2013; none above it.
+      const int n = 2013 - NpcHealth[9];
+      ASSERT_EQ(beams(), n < 0 ? 0 : 5 * (n + 1)) << NpcHealth[9];
+    }
+    plat::D3D().Record(false);
+    if (start == 2013) {
+      EXPECT_EQ(frames, 39);
+      EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{2010, SoundHit + 1}, {2005, SoundHit + 2}}));
+    } else {
+      EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{
+                           {2014, SoundHit}, {2013, SoundBite1}, {2010, SoundHit + 1}, {2005, SoundHit + 2}}));
+    }
+  }
+  // Grown: thirteen segments and the tip per tentacle, and no more points lost.
+  plat::D3D().Record(true);
+  Blits(9);
+  EXPECT_EQ(beams(), 70);
+  plat::D3D().Record(false);
+  EXPECT_EQ(NpcHealth[9], 2000);
+  EXPECT_EQ(std::make_tuple(NpcActive[59], NpcKind[59], NpcX[59], NpcTorsoLook[59], NpcStateTimer[59]), escort);
+
+  // On tick 0 only the first tentacle strikes: its smoke puff marks the reach point.
+  const auto phase = BossTentaclePhase;
+  auto strike = [&] {
+    BossTentaclePhase = phase;
+    AnimTick = 0;
+    ScreenShake = 0;
+    ResetEffectPool();
+    plat::SeedRnd(5);
+    Blits(9);
+  };
+  strike();
+  EXPECT_EQ(ScreenShake, 3);
+  ASSERT_EQ(npc_test::CountEffects(34), 1);
+  int ux = 0, uy = 0;
+  bool drip = false;
+  for (size_t i = 0; i < EffectLife.size(); ++i) {
+    if (EffectLife[i] > 0 && EffectKind[i] == 34) ux = EffectX[i], uy = EffectY[i];
+  }
+  for (size_t i = 0; i < EffectLife.size(); ++i)
+    drip = drip || (EffectLife[i] > 0 && EffectKind[i] == 12 && EffectX[i] == ux && EffectY[i] == uy);
+  EXPECT_TRUE(drip);
+  struct Victim {
+    int dx, dy;
+    int16_t state;
+    bool hit;
+  };
+  const Victim victims[] = {{0, 0, StateIdle, true},     {15, -15, StateWalk, true}, {-15, 15, StateIdle, true},
+                            {16, 0, StateIdle, false},   {0, -16, StateIdle, false}, {2, 2, StateDying, false},
+                            {-2, 2, StateBite, false}};
+  for (size_t n = 0; n < std::size(victims); ++n) {
+    const Victim& v = victims[n];
+    PutNpc(20 + static_cast<int>(n), KindZombie, static_cast<int16_t>(ux + v.dx), static_cast<int16_t>(uy + v.dy), v.state, 300);
+    NpcAngle[20 + n] = 7;
+  }
+  PlayerX = static_cast<int16_t>(ux), PlayerY = static_cast<int16_t>(uy);
+  PlayerHealth = 100;
+  strike();
+  for (size_t n = 0; n < std::size(victims); ++n) {
+    SCOPED_TRACE(n);
+    const size_t i = 20 + n;
+    bool hit = NpcHealth[i] != 300 || NpcAngle[i] != 7;
+    EXPECT_EQ(hit, victims[n].hit);
+  }
+  EXPECT_EQ(PlayerHealth, 100);
+  BossKind = 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +263,21 @@ TEST_F(SavesTest, AccountRoundTripWithBothPreviews) {
   }
 }
 
+// A ghost can take over a charred body (torso -1) or one without a torso (head 8): the account
+// saved with that look loads again.
+TEST_F(SavesTest, AnAccountWithAPossessedBodysLookLoads) {
+  for (auto [skin, body] : {std::pair<int16_t, int16_t>{8, 31}, {7, -1}, {8, -1}}) {
+    SCOPED_TRACE(testing::Message() << "head " << skin << " torso " << body);
+    BusyAccount();
+    AppearanceSkin = skin, AppearanceBody = body;
+    ASSERT_TRUE(WriteAccountFile());
+    OtherLiveState();
+    ASSERT_TRUE(LoadAccount(0));
+    EXPECT_EQ(PlayerHeadLook, skin);
+    EXPECT_EQ(PlayerTorsoLook, body);
+  }
+}
+
 TEST_F(SavesTest, AnAccountWithSoundOffStopsTheSoundsThatAreLoaded) {
   const int16_t frames[8] = {};
   for (int16_t soundOn : {int16_t{-1}, int16_t{0}}) {
@@ -321,7 +337,8 @@ TEST_F(SavesTest, AnAccountCutAtAnyLengthOrCorruptIsUnusableAndChangesNothing) {
       {3, "87,83,65,68,32,9,256"},       // key code
       {3, "87,83,65,-1,32,9,81"},        // key code
       {4, "17,29,8,45,7,31,9"},          // accessory page that does not exist
-      {4, "17,29,8,44,8,31,9"},          // head
+      {4, "17,29,8,44,9,31,9"},          // head
+      {4, "17,29,8,44,7,-2,9"},          // torso
       {4, "17,29,8,44,7,32,9"},          // torso
       {4, "17,29,8,44,7,31,10"},         // legs
       {8, "4999,40000"},                 // not a 16-bit number
