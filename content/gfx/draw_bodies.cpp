@@ -704,9 +704,10 @@ void AddAccessory(Parts& P, const Skeleton& s, int id) {
       };
       break;
     }
-    case 43:  // the ghost vision's mark over the head
-      P.Ball(InHead(s, 0, 0, 2.6f), 2.6f, C(120, 240, 255), kAcc).shine = 1.f;
-      P.Cap(InHead(s, 0, 0, 2.0f), InHead(s, 0, 0, 3.3f), 0.8f, 0.8f, C(230, 255, 255), kAcc);
+    case 43:  // the ghost vision's mark, a glowing wisp rising from the crown
+      P.Cap(InHead(s, 0, 0, 0.8f), InHead(s, 0, 0, 1.75f), 1.3f, 1.1f, C(170, 250, 255), kAcc).shine = 0.6f;
+      P.Ball(InHead(s, 0, 0, 2.1f), 2.4f, C(120, 240, 255), kAcc).shine = 1.f;
+      P.Cap(InHead(s, 0, 0, 1.7f), InHead(s, 0, 0, 2.9f), 0.8f, 0.8f, C(230, 255, 255), kAcc);
       break;
     case 44:  // night vision goggles
       for (float ex : {-0.3f, 0.3f}) {
@@ -913,6 +914,23 @@ void DrawAccessoryPage(Canvas& cv, int page) {
   }
 }
 
+namespace {
+// Screen pixels by which the shared throw-or-one-hand cell of a page is moved, by facing.
+Off SharedCellNudge(int page, int f) {
+  // Page 0: the flare gun's one-hand cell, also the throw of the pistols; page 1: the knife's
+  // thrust, also the flamethrower's one-hand row; page 3: weapon 14's one-hand row, also the
+  // throw; page 4: the raised bomb, also the EMP bomb's one-hand cell.
+  static const Off k[5][8] = {
+      {{3, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+      {{0, 0}, {0, 0}, {0, 0}, {-4, 0}, {0, 0}, {0, 0}, {0, -2}, {0, -4}},
+      {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+      {{1, -1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+      {{0, 0}, {0, 0}, {0, 0}, {-4, 0}, {0, 0}, {0, 0}, {0, -2}, {0, 0}},
+  };
+  return k[page][f];
+}
+}  // namespace
+
 void DrawGunsPage(Canvas& cv, int page) {
   for (int block = 0; block < 4; ++block) {
     int w = page < 4 ? page * 4 + block : 20 + block;
@@ -931,6 +949,12 @@ void DrawGunsPage(Canvas& cv, int page) {
         Skeleton s = body::HumanStanding(f, 0, pose);
         AddWeapon(P, s, weapon, s.handDir);
         Off o = pose == 6 ? Off{0, -26} : body::GunOff(pose, f, weapon);
+        if (half == 1 && block == 2) {
+          // The shared cell is drawn at the throw's place and at the one-hand poses' places (which
+          // lie up to 28 pixels apart); nudged so that the thing held touches the figure in both.
+          Off n = SharedCellNudge(page, f);
+          o.x -= n.x, o.y -= n.y;
+        }
         Cell(cv, f, row, P, fig::kGun, o, body::kHumanGroundX, body::kHumanGroundY);
       }
     }

@@ -479,19 +479,7 @@ TEST_F(Drawing, EveryHumanFigureIsOneSilhouette) {
   for (int16_t v = 1; v <= 44; ++v) cases.push_back({"accessory", v});
   for (int16_t v : kWeapons) cases.push_back({"weapon", v});
   for (int16_t v : {KindCivilian, KindRebel, KindInfected}) cases.push_back({"kind", v});
-  // Cells of the generated sheets known to come apart today (the art is to be mended): the
-  // ghost-vision mark floats off the head in four facings; the shotgun's (6) one-hand cell in
-  // facings 3, 6, 7 and weapon 22's in facing 3; small guns and empty hands raised at facing 0.
-  auto knownGap = [](const std::string& what, int16_t v, const HumanPose& p, int f) {
-    if (what == "accessory" && v == 43) return true;
-    if (what != "weapon") return false;
-    bool raised = p.state == 5 && p.timer < 20;
-    if (raised) return f == 0 && ((v >= 0 && v <= 3) || (v >= 12 && v <= 15));
-    if (v == 6) return f == 3 || f == 6 || f == 7;
-    if (v == 22) return f == 3 || f == 6;
-    return false;
-  };
-  int broken = 0, drawn = 0, gaps = 0;
+  int broken = 0, drawn = 0;
   for (const Case& c : cases) {
     std::string what = c.what;
     for (const HumanPose& p : kHumanPoses)
@@ -513,17 +501,12 @@ TEST_F(Drawing, EveryHumanFigureIsOneSilhouette) {
         int n = Silhouettes(RecordedBlits());
         RecordBlits(false);
         ++drawn;
-        if (n != 1 && knownGap(what, c.value, p, f)) {
-          ++gaps;
-          continue;
-        }
         if (n != 1 && ++broken <= 40)
           ADD_FAILURE() << what << " " << c.value << " state " << p.state << " timer " << p.timer << " facing " << f
                         << ": " << n << " pieces";
       }
   }
   EXPECT_EQ(broken, 0) << "of " << drawn;
-  EXPECT_LT(gaps, 200) << "known gaps";
 }
 
 // Every zombie look, pose, wound mode and lying direction (facing and slot parity), in every
@@ -572,18 +555,47 @@ TEST_F(Drawing, EveryZombieFigureIsOneSilhouette) {
 }
 
 // Cards of every look and pose drawn by the game's drawers, for a look (build/tests/actors/cards):
-// each row one look or pose in the eight facings 0..7 from left to right, seven rows a card.
+// each row one look or pose in the eight facings 0..7 from left to right, as many rows a card as
+// fit without touching.
 TEST_F(Drawing, ScreenshotCards) {
   std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
   std::filesystem::create_directories(dir);
   using Row = std::function<void(int16_t x, int16_t y, int f)>;
   auto angleOf = [](int f) { return static_cast<int16_t>(((9 - f) % 8) * 45 + 10); };
-  // Pages of seven rows; a zoomed copy of the first card of each set for a close look.
+  auto drawRow = [](const Row& row, int y) {
+    for (int f = 0; f < 8; ++f) row(static_cast<int16_t>(22 + f * 78), static_cast<int16_t>(y), f);
+  };
+  // How far a row reaches above and below its anchor line: standing figures rise about 60 px,
+  // lying ones reach as far below.
+  auto extent = [&](const Row& row) {
+    plat::ColorFill(plat::BackBuffer(), nullptr, 0);
+    drawRow(row, 240);
+    int top = 240, bottom = 240;
+    const uint32_t* px = plat::BackBuffer().Pixels();
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (px[y * 640 + x] & 0xFFFFFF) {
+          top = std::min(top, y), bottom = std::max(bottom, y);
+          break;
+        }
+    return std::pair{top - 240, bottom - 240};
+  };
+  // Pages filled from the top; a zoomed copy of the first card of each set for a close look.
   auto cards = [&](const std::string& name, const std::vector<Row>& rows) {
-    for (size_t first = 0, n = 0; first < rows.size(); first += 7, ++n) {
+    std::vector<std::pair<int, int>> reach;
+    for (const Row& row : rows) reach.push_back(extent(row));
+    for (const auto& e : std::filesystem::directory_iterator(dir))  // pages of an earlier, longer layout
+      if (e.path().filename().string().rfind(name + "_", 0) == 0) std::filesystem::remove(e.path());
+    size_t i = 0;
+    for (int n = 0; i < rows.size(); ++n) {
       plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88));
-      for (size_t i = first; i < std::min(rows.size(), first + 7); ++i)
-        for (int f = 0; f < 8; ++f) rows[i](static_cast<int16_t>(22 + f * 78), static_cast<int16_t>(40 + (i - first) * 66), f);
+      int y = 4;
+      for (bool first = true; i < rows.size(); ++i, first = false) {
+        int anchor = y - reach[i].first;
+        if (!first && anchor + reach[i].second > 476) break;
+        drawRow(rows[i], anchor);
+        y = anchor + reach[i].second + 6;
+      }
       plat::SavePng(dir + "/" + name + "_" + std::to_string(n) + ".png", plat::BackBuffer().Pixels(), 640, 480);
       if (n == 0) {
         std::vector<uint32_t> big(640 * 480);
@@ -631,6 +643,7 @@ TEST_F(Drawing, ScreenshotCards) {
     FigureRecord r = swat;
     r.accessory = {v, 0, 0, 0};
     rows.push_back(figure(r, stand));
+    rows.push_back(figure(r, lying));
   }
   cards("accessories", rows);
   rows.clear();
