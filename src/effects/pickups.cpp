@@ -179,8 +179,8 @@ void SiteMarker(int16_t i) {
   if (EffectKind[i] != FollowEffectKind) return;
   EffectLife[i] = 99;  // it never runs out while it follows
   ProjectToScreen(EffectX[i], EffectY[i]);
-  BubbleOriginX = plat::S16(ProjX);
-  BubbleOriginY = plat::S16(ProjY - 48);
+  BubbleOriginX = ProjX;
+  BubbleOriginY = ProjY - 48;
   if (FollowStep > 0) {
     if (++FollowStep > 19) FollowStep = 0;
     TruckMode = 1;

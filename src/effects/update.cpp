@@ -102,8 +102,8 @@ void UpdateEffects() {
   if (CityMapOpen == plat::kTrue && Hosting == 0 && Joined == 0) return;
   if (DeliveryTimer > 0) --DeliveryTimer;
   if (HudSlide > 0) return;
-  BubbleOriginX = plat::S16(CameraX - 50);
-  BubbleOriginY = plat::S16(CameraY - 50);
+  BubbleOriginX = CameraX - 50;
+  BubbleOriginY = CameraY - 50;
 
   if (C4Countdown > 0) {
     --C4Countdown;

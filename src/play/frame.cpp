@@ -123,8 +123,8 @@ void PartySpeechBubbles() {
   for (size_t m = 0; m < kPartySlots; ++m)
     if (PartyTopic[m] > 0) {
       ProjectToScreen(PartyX[m], PartyY[m]);
-      BubbleOriginX = plat::S16(ProjX);
-      BubbleOriginY = plat::S16(ProjY - 48);
+      BubbleOriginX = ProjX;
+      BubbleOriginY = ProjY - 48;
       DrawSpeechBubble();
     }
 }

@@ -11,6 +11,7 @@
 #include "play/frame_parts.h"
 #include "play/play.h"
 #include "shell/shell.h"
+#include "story/say.h"
 #include "terminal/state.h"
 #include "terminal/terminal.h"
 
@@ -50,6 +51,7 @@ void Init() {
   InstallWindowHandlers();
   RegisterDumps();
   RegisterPlayScriptVerbs();
+  RegisterStoryScriptVerbs();
   // Without a sound device the mixer runs on its null device and the game stays silent.
   plat::OpenAudio();
   LoadMusicLoops();

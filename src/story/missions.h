@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "story/say.h"
+
 // Starts mission number index of a list (mode -1: the network list).
 void StartMission(int16_t index, int16_t mode);
 // Rolls the options of a game without a mission file.
@@ -27,11 +29,7 @@ void UpdateSiege();
 void UpdateBuildingObjectives();
 // Four faction soldiers into the building the player entered.
 void SpawnGuardSquad();
-// One frame of the running say script.
-void RunScriptStep();
 // One frame of the in-building menu.
 void RunHouseMenu();
-// The speech balloon of the current speaker, from BubbleOriginX, BubbleOriginY.
-void DrawSpeechBubble();
 // The window of the items just found, while FoundItemsTimer > 0.
 void DrawFoundItemsPopup();

@@ -6,6 +6,4 @@
 void UpdateSiege() { NotePlaceholderCall("UpdateSiege"); }
 void UpdateBuildingObjectives() { NotePlaceholderCall("UpdateBuildingObjectives"); }
 void SpawnGuardSquad() { NotePlaceholderCall("SpawnGuardSquad"); }
-void RunScriptStep() { NotePlaceholderCall("RunScriptStep"); }
 void RunHouseMenu() { NotePlaceholderCall("RunHouseMenu"); }
-void DrawSpeechBubble() { NotePlaceholderCall("DrawSpeechBubble"); }

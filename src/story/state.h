@@ -27,6 +27,12 @@ inline std::array<int16_t, kStages> StageHeadLook{};
 inline std::array<int16_t, kStages> StageTorsoLook{};
 inline std::array<int16_t, kStages> StageLegsLook{};
 inline std::array<std::array<int16_t, 4>, kStages> StageAccessory{};
+// The script that runs when the stage is completed, and 1 when it starts after 4 frames
+// instead of 75.
+inline std::array<std::string, kStages> StageScript;
+inline std::array<int16_t, kStages> StageQuickStart{};
+// The house (0..31) that gave the current story or faction mission.
+inline int16_t MissionHouse = 0;
 // Number of the last stage, and the running one.
 inline int16_t StageCount = 0;
 inline int16_t CurrentStage = 0;
@@ -35,14 +41,30 @@ inline int16_t ExitMission = 0;
 inline int16_t MissionOption4 = 0;
 
 // ---- Say scripts ----------------------------------------------------------------------------
-// Characters of the current line typed so far, -1 while a line shows, and who speaks (-2 the
-// person at site 0, -3 the player).
+// The running script's commands (the first empty one reads "stop"), the index of the command
+// last run (-1 right after the start) and the frames before the next one runs.
+constexpr int kScriptCommands = 64;
+inline std::array<std::string, kScriptCommands> ScriptCommands;
+inline int16_t ScriptCounter = 0;
+// The ad-hoc script StartScript(-1) runs; also a loaded mission's intro script.
+inline std::string PendingScript;
+// The length of the current say's text as written (0 while no say runs), -1 while a say text
+// is set and drawn, and who speaks: -1 the narrator, -2 the person spoken to, -3 the player,
+// 0 and up a portrait.
 inline int16_t SayTyped = 0;
 inline int16_t SayShowing = 0;
 inline int16_t Speaker = 0;
-// Where the speech balloon points, in view coordinates.
-inline int16_t BubbleOriginX = 0;
-inline int16_t BubbleOriginY = 0;
+// The current say's length in frames and the frames of it still to show (the say box opens
+// over the first four and closes over the last five).
+inline int16_t SayDuration = 0;
+inline int16_t SayFramesLeft = 0;
+// The current say text, its placeholders filled in and wrapped into four lines.
+constexpr int kSayLines = 4;
+inline std::array<std::string, kSayLines> SayLines;
+// Where the speech balloon of the person spoken to stands: a projected point, before the camera
+// is taken off.
+inline int32_t BubbleOriginX = 0;
+inline int32_t BubbleOriginY = 0;
 
 // ---- Jobs, the found-items window and the interrogation -------------------------------------
 // The clock tick at which the running job ends.

@@ -194,8 +194,8 @@ void DrawMapSites() {
     const int16_t kind = SiteKind[i];
     ProjectToScreen(SiteX[i] * 64, SiteY[i] * 64);
     if (kind > 99 && FollowEffectKind < 100) {
-      BubbleOriginX = plat::S16(ProjX);
-      BubbleOriginY = plat::S16(ProjY);
+      BubbleOriginX = ProjX;
+      BubbleOriginY = ProjY;
     }
     ProjectToScreen((SiteX[i] + 1) * 64, (SiteY[i] + 1) * 64);
     int16_t sx = plat::S16(static_cast<int64_t>(ProjX) - CameraX - 32);

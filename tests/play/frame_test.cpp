@@ -65,8 +65,10 @@ TEST(GameFrame, ATalkScriptGivesTheHouseMenuBackWhenItsTimerRunsOut) {
   EXPECT_EQ(ReturnToHouseMenu, 0);
   EXPECT_EQ(Calls("RunHouseMenu"), 1);
   ScriptRunning = plat::kTrue;
+  ScriptDelay = 3;
   RunGameFrame();
-  EXPECT_EQ(Calls("RunScriptStep"), 1);
+  EXPECT_EQ(ScriptDelay, 2);  // the script waited one frame
+  ScriptRunning = 0;
 }
 
 TEST(GameFrame, TheEpisodePreludeCountsToNinetyNineAndStops) {

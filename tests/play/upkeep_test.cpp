@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "shell/shell.h"
+#include "story/state.h"
+#include "world/projection.h"
 
 using namespace playtest;
 
@@ -320,13 +322,19 @@ TEST(GameFrameTalk, PartyBalloonsOnlyInTheOpenWorldWithTheCityMapClosed) {
     CityMapOpen = c.cityMap;
     PartyTalkTimer = 5;
     PartyTopic = {0, 3, 0, 1};
+    // Catch-up frames draw nothing: a balloon of the player's shows itself by the origin it
+    // sets above him.
+    Speaker = -3;
     RunGameFrame();
+    ProjectToScreen(PlayerX, PlayerY);
+    const bool drawn = BubbleOriginX == ProjX && BubbleOriginY == ProjY - 48;
     EXPECT_EQ(PartyTalkTimer, c.timerAfter) << c.openWorld << c.cityMap;
-    EXPECT_EQ(Calls("DrawSpeechBubble"), c.balloons) << c.openWorld << c.cityMap;
+    EXPECT_EQ(drawn, c.balloons > 0) << c.openWorld << c.cityMap;
   }
   PartyTopic.fill(0);
   PartyTalkTimer = 0;
   CityMapOpen = 0;
+  Speaker = 0;
 }
 
 }  // namespace
