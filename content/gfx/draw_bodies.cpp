@@ -1084,7 +1084,7 @@ Skeleton BossSkeleton(int f, int F, int A) {
   static const int kLegsPose[6] = {0, 1, 0, 2, 0, 0};
   Skeleton s = body::ZombieStanding(f, kLegsPose[F], false);
   auto low = [](V3& p) { p = V3{p.x * 1.5f, p.y * 1.5f, p.z * 1.5f}; };
-  auto high = [](V3& p) { p = V3{p.x * 1.6f, p.y * 1.6f, 47.25f + (p.z - 31.5f) * 2.2f}; };
+  auto high = [](V3& p) { p = V3{p.x * 1.6f, p.y * 1.6f, 47.25f + (p.z - 31.5f) * 2.6f}; };
   for (int k = 0; k < 2; ++k) {
     low(s.ankle[k]), low(s.toe[k]), low(s.knee[k]), low(s.hip[k]);
     high(s.shoulder[k]), high(s.elbow[k]), high(s.hand[k]);
@@ -1095,7 +1095,15 @@ Skeleton BossSkeleton(int f, int F, int A) {
   high(s.waist), high(s.chest), high(s.neckBase);
   s.neckTop = s.neckBase + neck * 1.3f;
   s.head = s.neckTop + head * 1.5f;
-  if (A == 2) {
+  if (A < 2) {
+    // Arms down: bent at the elbow, fists before the belly, all within the arms cell (its
+    // lowest rows stand 81 px above the ground); row 4 half raised.
+    for (int k = 0; k < 2; ++k) {
+      V3 side = s.right * (k == 0 ? 1.f : -1.f);
+      s.elbow[k] = s.shoulder[k] + side * 5 + V3{0, 0, -9} - s.fwd * 1;
+      s.hand[k] = s.elbow[k] + s.fwd * 9 + V3{0, 0, A == 1 ? 6.f : -1.f} - side * 2;
+    }
+  } else {
     // Raised to strike: both fists over the head.
     for (int k = 0; k < 2; ++k) {
       V3 side = s.right * (k == 0 ? 5.f : -5.f);
@@ -1142,8 +1150,32 @@ void AddBoss(Parts& P, const Skeleton& s, int variant, int T) {
     P.Ball(s.hand[k], 2.5f, Darker(th.skin, 0.12f), fig::kSkin);
   }
   P.Cap(s.neckBase, s.neckTop, 2.9f, 2.6f, Darker(th.skin, 0.1f), fig::kSkin);
+  // The upper chest and the yoke of the shoulders stand above the torso cell: they are the arms
+  // layer's.
+  Prim& yoke = P.Cap(s.shoulder[0], s.shoulder[1], 3.6f, 3.6f, th.shirt, fig::kSkin);
+  yoke.surf = Rotten(th.shirt, th.skin, variant + 9, 0);
+  yoke.frame = ChestFrame(s);
+  Prim& upper = P.Cap(Lerp(s.chest, s.neckBase, 0.3f), s.neckBase, 4.6f, 3.4f, th.shirt, fig::kSkin);
+  upper.surf = Rotten(th.shirt, th.skin, variant + 9, 0);
+  upper.frame = ChestFrame(s);
   HeadLook H{th.skin, variant == 5 ? 0 : 1};
   AddHead(P, s, H, 0, fig::kHead, variant != 5, variant);
+}
+
+// The gunman's SMG, held at the hip in the firing pose with its muzzle where the game puts the
+// flash: torso-cell point (dx, dy + 39) by facing.
+void AddBossSmg(Parts& P, const Skeleton& s, int f) {
+  static const float kDx[8] = {9, 32, 47, 47, 43, 11, 1, 3};
+  static const float kDy[8] = {-6, -7, -16, -22, -27, -22, -18, -9};
+  // The cell (0, -39) of the stacked figure: the muzzle's screen point from the ground point.
+  V3 grip = s.chest * 1.0f + s.fwd * 9 + s.right * 3 + V3{0, 0, -6};
+  V3 muzzle = fig::OnRayNear(Pt{kDx[f] - 24, kDy[f] - 44}, grip + s.fwd * 14);
+  const Col metal = C(44, 46, 52), dark = C(26, 26, 30);
+  Prim& body = P.Cap(grip, Lerp(grip, muzzle, 0.62f), 3.2f, 2.8f, metal, fig::kClothes);
+  body.shine = 0.5f;
+  P.Cap(Lerp(grip, muzzle, 0.6f), muzzle, 1.5f, 1.4f, dark, fig::kClothes);
+  P.Cap(Lerp(grip, muzzle, 0.35f), Lerp(grip, muzzle, 0.35f) + V3{0, 0, -7}, 1.6f, 1.4f, dark, fig::kClothes);
+  P.Cap(grip, grip - fig::Norm(muzzle - grip) * 6, 2.2f, 2.0f, dark, fig::kClothes);
 }
 
 void BossCell(Canvas& cv, int col, int row, Parts& P, uint8_t layers, float oy) {
@@ -1154,6 +1186,7 @@ void BossCell(Canvas& cv, int col, int row, Parts& P, uint8_t layers, float oy) 
 }  // namespace
 
 void DrawBossLegsPage(Canvas& cv, int variant) {
+  if (variant != 0 && variant != 4 && variant != 5) return DrawCreatureBossLegsPage(cv, variant);
   for (int F = 0; F < 6; ++F)
     for (int f = 0; f < 8; ++f) {
       Parts P;
@@ -1163,10 +1196,13 @@ void DrawBossLegsPage(Canvas& cv, int variant) {
 }
 
 void DrawBossTorsoPage(Canvas& cv, int variant) {
+  if (variant != 0 && variant != 4 && variant != 5) return DrawCreatureBossTorsoPage(cv, variant);
   for (int f = 0; f < 8; ++f) {
     for (int T = 1; T <= 2; ++T) {
       Parts P;
-      AddBoss(P, BossSkeleton(f, 0, 0), variant, T);
+      Skeleton s = BossSkeleton(f, 0, 0);
+      AddBoss(P, s, variant, T);
+      if (variant == 5 && T == 2) AddBossSmg(P, s, f);
       BossCell(cv, f, T, P, fig::kClothes, -39);
     }
     for (int A = 0; A <= 2; ++A) {
@@ -1175,6 +1211,356 @@ void DrawBossTorsoPage(Canvas& cv, int variant) {
       BossCell(cv, f, A + 3, P, fig::kSkin | fig::kHead, -85);
     }
   }
+}
+
+// ---- The creature bosses -------------------------------------------------------------------
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// A creature's model axes for facing f: x right, y forward, z up (world units are pixels).
+struct Axes {
+  V3 R, Fw;
+  explicit Axes(int f) : R(body::FacingRight(f)), Fw(body::FacingFwd(f)) {}
+  V3 operator()(float x, float y, float z) const { return R * x + Fw * y + V3{0, 0, z}; }
+};
+
+// The stride of legs frame F (1..4 the walk; 0 and 5 none) for side k: forward reach and lift.
+void Stride(int F, int k, float& reach, float& lift) {
+  reach = lift = 0;
+  if (F < 1 || F > 4) return;
+  float ph = (F - 1) * kPi / 2 + (k == 0 ? 0 : kPi);
+  reach = std::sin(ph);
+  lift = std::max(0.f, std::cos(ph));
+}
+
+// Claws: three short hooks from a hand toward dir.
+void Claws(Parts& P, V3 hand, V3 dir, V3 side, float len, Col c, uint8_t layer) {
+  for (int n = -1; n <= 1; ++n) P.Cap(hand, hand + dir * len + side * (n * len * 0.45f), 1.2f, 0.5f, c, layer);
+}
+
+// 1: the ghost beast, a hunched horned brute on two thick legs, pale as mist, eyes alight.
+void GhostBeast(Parts& P, int f, int F, int T) {
+  Axes B(f);
+  const Col hide = C(150, 166, 188), dark = C(96, 108, 132), eye = Col{1.2f, 2.2f, 2.4f};
+  auto stripes = [hide, dark](V3 q, Col& o) {
+    o = std::sin(q.z * 0.9f + q.x * 0.4f) > 0.55f ? dark : hide;
+    return true;
+  };
+  for (int k = 0; k < 2; ++k) {
+    float xs = k == 0 ? 1.f : -1.f, reach, lift;
+    Stride(F, k, reach, lift);
+    V3 hip = B(xs * 7, -2, 46), foot = B(xs * 8, reach * 10, 3 + lift * 5);
+    V3 knee = Elbow(hip, foot, 24, 24, B(0, 1, 0));
+    P.Cap(hip, knee, 7.5f, 5.5f, hide, fig::kLegs).surf = stripes;
+    P.Cap(knee, foot, 5.f, 3.5f, hide, fig::kLegs);
+    P.Cap(foot, foot + B(0, 7, -1), 3.5f, 2.5f, dark, fig::kLegs);
+    Claws(P, foot + B(0, 7, -1), B(0, 1, -0.3f), B(1, 0, 0), 3, C(230, 230, 220), fig::kLegs);
+  }
+  P.Ball(B(0, -2, 50), 10, hide, fig::kLegs | fig::kClothes);
+  Prim& back = P.Cap(B(0, -1, 52), B(0, 6, 80), 12, 15, hide, fig::kClothes);
+  back.surf = stripes;
+  P.Ball(B(0, 4, 84), 13, hide, fig::kClothes);  // the hump of its shoulders
+  const bool attack = T == 2;
+  V3 head = B(0, 15, attack ? 84 : 81);
+  P.Ball(head, 7.5f, hide, fig::kClothes);
+  P.Cap(head, head + B(0, 7, -3), 5, 3.5f, dark, fig::kClothes);  // the snout
+  for (int k = 0; k < 2; ++k) {
+    float xs = k == 0 ? 1.f : -1.f;
+    P.Cap(head + B(xs * 4, -2, 4), head + B(xs * 9, -6, 12), 2.2f, 0.8f, C(220, 214, 196), fig::kClothes);  // horns
+    P.Ball(head + B(xs * 3, 5.5f, 2), 1.6f, eye, fig::kClothes);
+    V3 shoulder = B(xs * 13, 6, 82);
+    V3 hand = attack ? B(xs * 8, 22, 88) : B(xs * 14, 12, 56);
+    V3 elbow = Elbow(shoulder, hand, 16, 17, attack ? B(xs, 0, -1) : B(xs * 0.5f, -1, 0));
+    P.Cap(shoulder, elbow, 6, 4.5f, hide, fig::kClothes).surf = stripes;
+    P.Cap(elbow, hand, 4.5f, 3.5f, hide, fig::kClothes);
+    Claws(P, hand, attack ? B(0, 1, 0.2f) : B(0, 0.3f, -1), B(1, 0, 0), 4, C(230, 230, 220), fig::kClothes);
+  }
+  if (attack) P.Ball(head + B(0, 6.5f, -3.5f), 3, C(150, 20, 30), fig::kClothes);  // the open jaws
+}
+
+// 2: the floating screamer, a wraith in a ragged robe trailing to nothing, mouth agape.
+void Screamer(Parts& P, int f, int F, int T, int A) {
+  Axes B(f);
+  const Col robe = C(104, 92, 128), rag = C(76, 66, 96), pale = C(226, 226, 236), hair = C(60, 56, 70);
+  float sway = F >= 1 && F <= 4 ? std::sin((F - 1) * kPi / 2) * 4 : 0;
+  P.Cap(B(0, 0, 54), B(sway, -3, 16), 11, 3, robe, fig::kLegs);
+  for (int n = 0; n < 4; ++n) {
+    float xs = n < 2 ? -1.f : 1.f, o = (n % 2) ? 1.f : 0.5f;
+    P.Cap(B(xs * 6 * o, 1, 44), B(xs * 9 * o + sway * 1.4f, -2, 8 + 6 * o), 3.2f, 0.9f, rag, fig::kLegs);
+  }
+  const float lean = T == 2 ? 8.f : 1.f;
+  P.Cap(B(0, 0, 50), B(0, lean, 110), 11.5f, 13, robe, fig::kClothes).surf = [robe, rag](V3 q, Col& o) {
+    o = std::fabs(std::sin(q.z * 0.45f)) > 0.85f ? rag : robe;  // ribs under the cloth
+    return true;
+  };
+  V3 neck = B(0, lean, 112);
+  P.Cap(B(-11, lean, 113), B(11, lean, 113), 7.5f, 7.5f, robe, fig::kSkin);
+  V3 head = neck + B(0, 2, 22);
+  P.Cap(neck, head, 4.5f, 4, pale, fig::kSkin);
+  P.Cap(head + B(0, -4, 4), head + B(0, -7, -16), 9, 5, hair, fig::kSkin);  // hair streaming down the back
+  P.Ball(head, 8.5f, pale, fig::kSkin);
+  P.Ball(head + B(0, 6, -4), 4.2f, C(30, 8, 16), fig::kSkin);  // the scream
+  for (int k = 0; k < 2; ++k) {
+    float xs = k == 0 ? 1.f : -1.f;
+    P.Ball(head + B(xs * 3.2f, 6.5f, 2.5f), 1.9f, C(20, 14, 30), fig::kSkin);
+    V3 shoulder = B(xs * 12, lean, 114);
+    V3 hand = A == 2 ? B(xs * 13, lean + 10, 150) : A == 1 ? B(xs * 19, lean + 8, 130) : B(xs * 19, lean + 6, 112);
+    V3 elbow = Elbow(shoulder, hand, 12, 12, B(xs, -0.3f, A == 2 ? 0.f : 0.6f));
+    P.Cap(shoulder, elbow, 4, 3, robe, fig::kSkin);
+    P.Cap(elbow, hand, 3, 2.2f, pale, fig::kSkin);
+    Claws(P, hand, fig::Norm(hand - elbow), B(0, 1, 0), 4, pale, fig::kSkin);
+  }
+}
+
+// 7: the floating burning thing, a charred body on a tail of flame, a skull with a crest of fire.
+void BurningThing(Parts& P, int f, int F, int T, int A) {
+  Axes B(f);
+  const Col soot = C(44, 30, 26), ember = Col{2.2f, 0.9f, 0.15f}, flame = Col{2.4f, 1.5f, 0.3f};
+  const Col bone = C(206, 186, 150);
+  auto cracks = [soot, ember](V3 q, Col& o) {
+    float v = std::sin(q.x * 0.9f + std::sin(q.z * 0.5f) * 2) * std::sin(q.z * 0.8f + q.y * 0.5f);
+    o = v > 0.6f ? ember : soot;
+    return true;
+  };
+  const bool low = F == 5;
+  float sway = F >= 1 && F <= 4 ? std::sin((F - 1) * kPi / 2) * 4 : 0;
+  const float top = low ? 30 : 54;
+  P.Cap(B(0, 0, top), B(sway, 0, low ? 8 : 12), 11, low ? 7 : 2.5f, ember, fig::kLegs);
+  for (int n = 0; n < 5; ++n) {
+    float a = n * 2 * kPi / 5 + F;
+    V3 root = B(std::cos(a) * 7, std::sin(a) * 4, top - 6);
+    P.Cap(root, root + B(std::cos(a) * 3 + sway, std::sin(a) * 2, low ? -18 : -30 - 6 * (n % 2)), 4, 1, n % 2 ? flame : ember,
+          fig::kLegs);
+  }
+  const float lean = T == 2 ? 7.f : 0.f;
+  P.Cap(B(0, 0, 48), B(0, lean, 108), 10.5f, 13, soot, fig::kClothes).surf = cracks;
+  P.Ball(B(0, lean * 0.8f + 7, 86), 5, flame, fig::kClothes);  // the fire in its chest
+  V3 neck = B(0, lean, 112);
+  P.Cap(B(-11, lean, 114), B(11, lean, 114), 7, 7, soot, fig::kSkin).surf = cracks;
+  V3 head = neck + B(0, 2, 18);
+  P.Cap(neck, head, 4, 3.5f, soot, fig::kSkin);
+  P.Ball(head, 7.5f, bone, fig::kSkin);
+  P.Cap(head + B(0, 5, -4), head + B(0, 5.5f, -7), 3.5f, 3, bone, fig::kSkin);  // the jaw
+  for (int n = 0; n < 5; ++n) {
+    float x = (n - 2) * 3.2f;
+    P.Cap(head + B(x, -2, 4), head + B(x * 1.3f, -4 - (n % 2) * 2, 16 + 5 * (n % 2) + (2 - std::fabs(n - 2.f)) * 3), 3.2f, 0.8f,
+          n % 2 ? flame : ember, fig::kSkin);
+  }
+  for (int k = 0; k < 2; ++k) {
+    float xs = k == 0 ? 1.f : -1.f;
+    P.Ball(head + B(xs * 3, 6, 1), 1.9f, flame, fig::kSkin);
+    V3 shoulder = B(xs * 12, lean, 115);
+    V3 hand = A == 2 ? B(xs * 12, lean + 12, 152) : A == 1 ? B(xs * 18, lean + 10, 130) : B(xs * 18, lean + 8, 112);
+    V3 elbow = Elbow(shoulder, hand, 12, 12, B(xs, -0.3f, 0.5f));
+    P.Cap(shoulder, elbow, 4.5f, 3.5f, soot, fig::kSkin).surf = cracks;
+    P.Cap(elbow, hand, 3.5f, 3, soot, fig::kSkin).surf = cracks;
+    P.Ball(hand, 4.5f, flame, fig::kSkin);  // burning fists
+  }
+}
+
+// 6: the thing rising from its mound, a ringed fleshy stalk from the ground up to a ribbed
+// chest, long clawed arms and an eyeless head split by a maw. Heights for the stacked cells:
+// the stalk 0..110, the chest 110..166, arms and head above.
+void RisingThing(Parts& P, int f, int T, int A) {
+  Axes B(f);
+  const Col flesh = C(150, 132, 124), vein = C(92, 56, 84), dark = C(60, 44, 40);
+  const Col bark = C(84, 68, 64), knot = C(52, 40, 40);
+  auto rings = [flesh, vein](V3 q, Col& o) {
+    o = std::fabs(std::sin(q.z * 0.6f)) > 0.9f ? vein : flesh;
+    return true;
+  };
+  // A gnarled trunk of roots, twisted strands round a core, flaring into the ground.
+  auto gnarl = [bark, knot](V3 q, Col& o) {
+    o = std::sin(q.x * 0.7f + q.z * 0.3f) * std::sin(q.y * 0.6f - q.z * 0.25f) > 0.3f ? knot : bark;
+    return true;
+  };
+  P.Cap(B(0, 0, 112), B(0, 1, 40), 11, 15, bark, fig::kLegs).surf = gnarl;
+  P.Cap(B(0, 1, 42), B(0, 0, 0), 15, 22, bark, fig::kLegs).surf = gnarl;
+  for (int n = 0; n < 3; ++n) {
+    float a = n * 2 * kPi / 3;
+    V3 lo = B(std::cos(a) * 13, std::sin(a) * 9, 8), hi = B(std::cos(a + 1) * 9, std::sin(a + 1) * 6, 100);
+    P.Cap(lo, hi, 4.5f, 3, knot, fig::kLegs);  // strands winding up the trunk
+  }
+  for (int n = 0; n < 6; ++n) {
+    float a = n * 2 * kPi / 6 + 0.4f;
+    V3 root = B(std::cos(a) * 18, std::sin(a) * 12, 4);
+    P.Cap(root, root + B(std::cos(a) * 9, std::sin(a) * 6, -3), 5, 1.5f, dark, fig::kLegs);
+  }
+  const float lean = T == 2 ? 7.f : 0.f;
+  Prim& chest = P.Cap(B(0, 0, 108), B(0, lean, 168), 14, 17, flesh, fig::kClothes);
+  chest.frame = Frame{B(0, lean, 150), B.R, B.Fw, V3{0, 0, 1}, 15};
+  chest.surf = [flesh, dark](V3 q, Col& o) {
+    o = std::fabs(q.x) > 0.2f && q.y < 0.2f && std::sin(q.z * 9) > 0.4f ? dark : flesh;  // ribs either side
+    return true;
+  };
+  V3 neck = B(0, lean, 172);
+  P.Cap(B(-13, lean, 173), B(13, lean, 173), 8, 8, flesh, fig::kSkin);
+  V3 head = neck + B(0, 3, 20);
+  P.Cap(neck, head, 5, 4.5f, flesh, fig::kSkin);
+  P.Ball(head, 10, flesh, fig::kSkin).surf = rings;
+  P.Cap(head + B(0, 8, 5), head + B(0, 8, -7), 2.6f, 2.6f, C(120, 14, 24), fig::kSkin);  // the maw
+  for (float xs : {-1.f, 1.f}) P.Cap(head + B(xs * 4, 7, 6), head + B(xs * 7, 4, -5), 1.4f, 1.4f, C(236, 226, 200), fig::kSkin);  // fangs
+  for (int k = 0; k < 2; ++k) {
+    float xs = k == 0 ? 1.f : -1.f;
+    V3 shoulder = B(xs * 13, lean, 174);
+    V3 hand = A == 2 ? B(xs * 10, lean + 14, 212) : A == 1 ? B(xs * 18, lean + 12, 190) : B(xs * 18, lean + 10, 170);
+    V3 elbow = Elbow(shoulder, hand, 13, 14, B(xs, -0.3f, 0.5f));
+    P.Cap(shoulder, elbow, 5.5f, 4.5f, flesh, fig::kSkin).surf = rings;
+    P.Cap(elbow, hand, 4.5f, 3.5f, flesh, fig::kSkin);
+    Claws(P, hand, fig::Norm(hand - elbow), B(0, 1, 0), 5, C(236, 226, 200), fig::kSkin);
+  }
+}
+
+// Its resting look: a heap of earth with a pale tendril feeling the air.
+void Mound(Parts& P, int f) {
+  Axes B(f);
+  const Col earth = C(96, 74, 52), stone = C(120, 116, 108), flesh = C(120, 100, 110);
+  P.Cap(B(-9, 0, -4), B(9, 0, -4), 17, 17, earth, fig::kLegs).surf = [earth](V3 q, Col& o) {
+    o = Scale(earth, 0.8f + 0.4f * Hash3(std::floor(q.x * 0.4f), std::floor(q.y * 0.4f), std::floor(q.z * 0.4f)));
+    return true;
+  };
+  P.Ball(B(10, -6, 8), 3.5f, stone, fig::kLegs);
+  P.Ball(B(-12, -4, 6), 3, stone, fig::kLegs);
+  V3 a = B(2, -4, 10), b = B(5, -6, 26), c = B(1, -8, 38);
+  P.Cap(a, b, 3.5f, 2.5f, flesh, fig::kLegs);
+  P.Cap(b, c, 2.5f, 1.2f, flesh, fig::kLegs);
+}
+
+void CreatureParts(Parts& P, int v, int f, int F, int T, int A) {
+  switch (v) {
+    case 1: GhostBeast(P, f, F, T); break;
+    case 2: Screamer(P, f, F, T, A); break;
+    case 6: RisingThing(P, f, T, A); break;
+    default: BurningThing(P, f, F, T, A);
+  }
+}
+
+void CreatureCell(Canvas& cv, int x, int y, const Parts& P, uint8_t layers, float gy, float oy, int h = 48) {
+  fig::RenderCell(cv, x, y, std::vector<Prim>(P.v.begin(), P.v.end()), layers, 24, gy, 0, oy, 48, h);
+}
+
+}  // namespace
+
+// Legs rows 0..5 (5 kneeling: only rows 240..262 are read, the figure 19 px lower); variant 6
+// has no legs: its stalk from the waist (row 0) to the ground (row 95) and its resting look.
+void DrawCreatureBossLegsPage(Canvas& cv, int v) {
+  for (int f = 0; f < 8; ++f) {
+    if (v == 6) {
+      Parts P;
+      CreatureParts(P, v, f, 0, 1, 0);
+      CreatureCell(cv, 48 * f, 0, P, fig::kLegs, 95, 0, 96);
+      Parts M;
+      Mound(M, f);
+      CreatureCell(cv, 48 * f, 282, M, fig::kLegs, 92, 0, 102);
+      continue;
+    }
+    for (int F = 0; F < 5; ++F) {
+      Parts P;
+      CreatureParts(P, v, f, F, 1, 0);
+      CreatureCell(cv, 48 * f, 48 * F, P, fig::kLegs, 44, 0);
+    }
+    // The kneeling frame stands 19 px lower under the same torso: variant 7 sinks on a short
+    // tail of flame; the others (never kneeling in play) are simply lowered.
+    Parts P;
+    CreatureParts(P, v, f, 5, 1, 0);
+    if (v != 7)
+      for (Prim& p : P.v) p.a.z -= 19 / fig::kCosE, p.b.z -= 19 / fig::kCosE, p.frame.centre.z -= 19 / fig::kCosE;
+    CreatureCell(cv, 48 * f, 240, P, fig::kLegs, 25, 0, 23);
+  }
+}
+
+// Torso rows 1 and 2, arms rows 3..5 (variant 1 has no arms layer).
+void DrawCreatureBossTorsoPage(Canvas& cv, int v) {
+  // Variant 6's cells stack on its stalk, whose ground row is 95.
+  const float gy = v == 6 ? 95 : 44;
+  for (int f = 0; f < 8; ++f) {
+    for (int T = 1; T <= 2; ++T) {
+      Parts P;
+      CreatureParts(P, v, f, 0, T, 0);
+      CreatureCell(cv, 48 * f, 48 * T, P, fig::kClothes, gy, -48);
+    }
+    if (v == 1) continue;
+    for (int A = 0; A <= 2; ++A) {
+      Parts P;
+      CreatureParts(P, v, f, 0, 1, A);
+      CreatureCell(cv, 48 * f, 48 * (A + 3), P, fig::kSkin, gy, -96);
+    }
+  }
+}
+
+// ---- The dirt bike -------------------------------------------------------------------------
+
+namespace {
+
+// The bike of facing f, with its rider's body as an occluder: the game draws the bike over the
+// seated rider, so the bike is left out wherever he sits in front of it. frame 1 is the second
+// riding frame: wheels turned, the frame bounced up.
+void AddBike(Parts& P, int f, int frame) {
+  Axes B(f);
+  const Col tyre = C(30, 30, 34), chrome = C(178, 182, 190), paint = C(196, 44, 32), black = C(36, 34, 38);
+  const float bounce = frame ? 1.5f : 0;
+  const float spin = frame ? kPi / 8 : 0;
+  for (float wy : {-22.f, 22.f}) {
+    V3 hub = B(0, wy, 11);
+    const int n = 18;
+    for (int i = 0; i < n; ++i) {
+      float a0 = i * 2 * kPi / n, a1 = (i + 1) * 2 * kPi / n;
+      P.Cap(hub + B(0, std::cos(a0) * 10, std::sin(a0) * 10), hub + B(0, std::cos(a1) * 10, std::sin(a1) * 10), 2.8f, 2.8f,
+            tyre, fig::kLegs);
+    }
+    for (int i = 0; i < 4; ++i) {
+      float a = spin + i * kPi / 4;
+      P.Cap(hub + B(0, std::cos(a) * 7, std::sin(a) * 7), hub - B(0, std::cos(a) * 7, std::sin(a) * 7), 0.7f, 0.7f, chrome,
+            fig::kLegs);
+    }
+    P.Ball(hub, 2.6f, chrome, fig::kLegs).shine = 0.6f;
+  }
+  auto up = [&](float x, float y, float z) { return B(x, y, z + bounce); };
+  // Fork and steering.
+  for (float xs : {-3.f, 3.f}) P.Cap(B(xs, 22, 11), up(xs, 15, 34), 1.6f, 1.6f, chrome, fig::kLegs).shine = 0.7f;
+  P.Cap(up(-11, 14, 41), up(11, 14, 41), 1.4f, 1.4f, black, fig::kLegs);
+  for (float xs : {-11.f, 11.f}) P.Cap(up(xs, 14, 41), up(xs * 1.15f, 13, 41), 1.9f, 1.9f, black, fig::kLegs);
+  P.Ball(up(0, 19, 34), 3, Col{1.6f, 1.5f, 1.1f}, fig::kLegs);  // headlight
+  P.Cap(up(0, 18, 25), up(0, 29, 21), 2.4f, 2, paint, fig::kLegs);  // front fender
+  // Frame, engine, tank, seat, rear.
+  P.Cap(B(0, -22, 11), up(0, -4, 18), 1.8f, 1.8f, black, fig::kLegs);
+  P.Cap(up(0, -4, 18), up(0, 15, 33), 2, 2, black, fig::kLegs);
+  Prim& engine = P.Cap(up(0, -2, 15), up(0, 8, 15), 6.5f, 6, C(96, 98, 104), fig::kLegs);
+  engine.shine = 0.3f;
+  P.Cap(up(5, 2, 12), up(6, -26, 16), 2, 2.2f, chrome, fig::kLegs).shine = 0.8f;  // exhaust
+  Prim& tank = P.Cap(up(0, 1, 30), up(0, 13, 32), 6, 5, paint, fig::kLegs);
+  tank.shine = 0.8f;
+  P.Cap(up(0, -18, 29), up(0, -1, 30), 4.2f, 4.5f, black, fig::kLegs);  // seat
+  P.Cap(up(0, -30, 24), up(0, -15, 28), 3, 3, paint, fig::kLegs);      // rear fender
+  P.Ball(up(0, -30, 25), 1.6f, Col{1.6f, 0.2f, 0.2f}, fig::kLegs);     // tail light
+  // The rider's body, left blank: hips on the seat, torso up, thighs along the tank, feet on
+  // the pegs, arms to the bars.
+  auto hide = [&](V3 a, V3 b, float r) {
+    Prim& o = P.Cap(a, b, r, r, black, fig::kHead);
+    o.occluder = true;
+  };
+  V3 hips = up(0, -6, 34), shoulders = up(0, 0, 52);
+  hide(hips, shoulders, 7);
+  hide(shoulders + V3{0, 0, 6}, shoulders + V3{0, 0, 14}, 6);
+  for (float xs : {-5.f, 5.f}) {
+    hide(hips + B(xs, 0, 0), up(xs * 1.2f, 8, 33), 4);
+    hide(up(xs * 1.2f, 8, 33), up(xs * 1.6f, 4, 13), 3.5f);
+    hide(shoulders + B(xs * 1.4f, 0, -2), up(xs * 2, 14, 41), 2.8f);
+  }
+}
+
+}  // namespace
+
+void DrawBikeSheet(Canvas& cv) {
+  for (int frame = 0; frame < 2; ++frame)
+    for (int f = 0; f < 8; ++f) {
+      Parts P;
+      AddBike(P, f, frame);
+      fig::RenderCell(cv, (f % 4) * 128, (f / 4) * 96 + frame * 192, std::vector<Prim>(P.v.begin(), P.v.end()), fig::kLegs,
+                      64, 59, 0, 0, 128, 96);
+    }
 }
 
 // ---- The body creature ---------------------------------------------------------------------

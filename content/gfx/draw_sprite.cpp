@@ -124,11 +124,11 @@ void ZombieClip(Canvas& cv) {
   }
 }
 
-// The banshee: a long-haired woman in a trailing gown, 32 by 96, in eight facings (screen
-// direction f × 45 degrees clockwise from the right).
+// The banshee: a long-haired woman in a trailing gown, 32 by 96, in the eight facing columns
+// (0 down the screen, then a turn of 45 degrees counter-clockwise per column: 2 right, 4 up).
 void Banshees(Canvas& cv) {
   for (int f = 0; f < 8; ++f) {
-    float a = f * kPi / 4;
+    float a = (2 - f) * kPi / 4;
     float dx = std::cos(a), dy = std::sin(a);
     bool front = dy > 0.1f, back = dy < -0.1f;
     Canvas tmp(32, 96);

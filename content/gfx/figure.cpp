@@ -48,7 +48,8 @@ V3 Elbow(V3 root, V3 tip, float l1, float l2, V3 pole) {
 }
 
 void RenderCell(Canvas& cv, int cellX, int cellY, const std::vector<Prim>& prims, uint8_t layers,
-                float gx, float gy, float ox, float oy, int size) {
+                float gx, float gy, float ox, float oy, int size, int height) {
+  const int W = size, H = height > 0 ? height : size;
   std::vector<Flat> flats;
   flats.reserve(prims.size());
   for (const Prim& p : prims) {
@@ -66,15 +67,15 @@ void RenderCell(Canvas& cv, int cellX, int cellY, const std::vector<Prim>& prims
     f.x1 = std::max(f.a.x, f.b.x) + r;
     f.y0 = std::min(f.a.y, f.b.y) - r;
     f.y1 = std::max(f.a.y, f.b.y) + r;
-    if (f.x1 < 0 || f.y1 < 0 || f.x0 > size || f.y0 > size) continue;
+    if (f.x1 < 0 || f.y1 < 0 || f.x0 > W || f.y0 > H) continue;
     f.p = &p;
     flats.push_back(f);
   }
   constexpr int kS = 3;  // samples per pixel side
-  std::vector<float> alpha(static_cast<size_t>(size) * size, 0.f);
-  std::vector<Col> colour(static_cast<size_t>(size) * size);
-  for (int py = 0; py < size; ++py)
-    for (int px = 0; px < size; ++px) {
+  std::vector<float> alpha(static_cast<size_t>(W) * H, 0.f);
+  std::vector<Col> colour(static_cast<size_t>(W) * H);
+  for (int py = 0; py < H; ++py)
+    for (int px = 0; px < W; ++px) {
       Col acc{};
       int hits = 0;
       for (int sy = 0; sy < kS; ++sy)
@@ -130,7 +131,7 @@ void RenderCell(Canvas& cv, int cellX, int cellY, const std::vector<Prim>& prims
             ++hits;
           }
         }
-      size_t i = static_cast<size_t>(py) * size + px;
+      size_t i = static_cast<size_t>(py) * W + px;
       alpha[i] = hits / float(kS * kS);
       if (hits) colour[i] = Scale(acc, 1.f / hits);
     }
@@ -138,9 +139,9 @@ void RenderCell(Canvas& cv, int cellX, int cellY, const std::vector<Prim>& prims
   // which keeps the small figures readable on any ground.
   std::vector<uint8_t> in(alpha.size());
   for (size_t i = 0; i < alpha.size(); ++i) in[i] = alpha[i] >= 0.45f;
-  for (int py = 0; py < size; ++py)
-    for (int px = 0; px < size; ++px) {
-      size_t i = static_cast<size_t>(py) * size + px;
+  for (int py = 0; py < H; ++py)
+    for (int px = 0; px < W; ++px) {
+      size_t i = static_cast<size_t>(py) * W + px;
       if (in[i]) {
         Col c = colour[i];
         c.r = std::clamp(c.r, 0.f, 1.f);
@@ -152,8 +153,8 @@ void RenderCell(Canvas& cv, int cellX, int cellY, const std::vector<Prim>& prims
       bool edge = false;
       for (auto [ddx, ddy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
         int qx = px + ddx, qy = py + ddy;
-        if (qx < 0 || qy < 0 || qx >= size || qy >= size) continue;
-        if (in[static_cast<size_t>(qy) * size + qx]) edge = true;
+        if (qx < 0 || qy < 0 || qx >= W || qy >= H) continue;
+        if (in[static_cast<size_t>(qy) * W + qx]) edge = true;
       }
       if (edge) cv.Set(cellX + px, cellY + py, C(14, 10, 14));
     }

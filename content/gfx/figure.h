@@ -64,9 +64,10 @@ inline V3 GroundDir(float dx, float dy) { return Norm(V3{dx, -dy / kSinE, 0}); }
 
 // Renders the parts of `layers` (others occlude only when marked so, or when `occludeAll`) into
 // the cell at (cellX, cellY) of the canvas; the cell's top left shows screen point (ox, oy)
-// relative to the world origin's screen point (gx, gy).
+// relative to the world origin's screen point (gx, gy). The cell is size pixels wide and
+// height (0: size) high.
 void RenderCell(Canvas& cv, int cellX, int cellY, const std::vector<Prim>& prims, uint8_t layers,
-                float gx, float gy, float ox, float oy, int size = 32);
+                float gx, float gy, float ox, float oy, int size = 32, int height = 0);
 
 // Two-bone reach: the elbow of an arm (or knee of a leg) from root to tip with the two lengths,
 // bent toward `pole`.

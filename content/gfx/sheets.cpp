@@ -60,7 +60,7 @@ std::vector<Sheet> AllSheets() {
   add("med.bmp", 256, 256, true, 64, 64, DrawMedVan);
   add("map.bmp", 256, 256, false, 64, 64, DrawMapBackground);
   add("pickups.bmp", 256, 256, true, 32, 32, DrawPickupSheet);
-  add("bike.bmp", 512, 384, true, 128, 96);
+  add("bike.bmp", 512, 384, true, 128, 96, DrawBikeSheet);
   add("carl.bmp", 384, 480, true, 48, 32, DrawCarlSheet);
   add("cbody.bmp", 256, 256, true, 32, 32, DrawCBodySheet);
   for (int n = 0; n < 2; ++n) add(num("dog", n), 256, 256, true, 51, 51, [n](Canvas& cv) { DrawDogPage(cv, n); });
@@ -87,9 +87,8 @@ std::vector<Sheet> AllSheets() {
 
   // Pages loaded when an actor first needs them. Boss variant 3 borrows variant 0's pages.
   for (int k : {0, 1, 2, 4, 5, 6, 7}) {
-    bool humanoid = k == 0 || k == 4 || k == 5;
-    add(num("blegs", k), 384, 384, true, 48, 48, humanoid ? std::function<void(Canvas&)>([k](Canvas& cv) { DrawBossLegsPage(cv, k); }) : nullptr);
-    add(num("btorso", k), 384, 384, true, 48, 48, humanoid ? std::function<void(Canvas&)>([k](Canvas& cv) { DrawBossTorsoPage(cv, k); }) : nullptr);
+    add(num("blegs", k), 384, 384, true, 48, 48, [k](Canvas& cv) { DrawBossLegsPage(cv, k); });
+    add(num("btorso", k), 384, 384, true, 48, 48, [k](Canvas& cv) { DrawBossTorsoPage(cv, k); });
   }
   for (int n = 0; n < 9; ++n) add(num("legs", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawLegsPage(cv, n); });
   for (int n = 0; n < 28; ++n) add(num("torso", n), 256, 256, true, 32, 32, [n](Canvas& cv) { DrawTorsoPage(cv, n); });

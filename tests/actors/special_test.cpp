@@ -801,4 +801,198 @@ TEST_F(Boss, TentacledBossGrowsSoundsAndStrikes) {
   BossKind = 0;
 }
 
+// ---- Cards and silhouettes of the boss figures -------------------------------------------------
+
+// The 8-connected groups of lit pixels of the back buffer inside a box (the figure is drawn on
+// black: every opaque pixel of a sheet is at least (8, 4, 8)).
+int Silhouettes(int x0, int y0, int x1, int y1, int* lit = nullptr) {
+  const uint32_t* px = plat::BackBuffer().Pixels();
+  const int w = x1 - x0, h = y1 - y0;
+  std::vector<int> seen(static_cast<size_t>(w) * h, 0);
+  int groups = 0, count = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (seen[y * w + x] || (px[(y0 + y) * 640 + x0 + x] & 0xFFFFFF) == 0) continue;
+      ++groups;
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      seen[y * w + x] = 1;
+      while (!todo.empty()) {
+        auto [cx, cy] = todo.back();
+        todo.pop_back();
+        ++count;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = cx + dx, ny = cy + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx]) continue;
+            if ((px[(y0 + ny) * 640 + x0 + nx] & 0xFFFFFF) == 0) continue;
+            seen[ny * w + nx] = 1;
+            todo.push_back({nx, ny});
+          }
+      }
+    }
+  if (lit) *lit = count;
+  return groups;
+}
+
+void ClearBack() { plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(0, 0, 0)); }
+
+// Every legs frame with every torso and arms row, in every facing, stacks into one figure; the
+// kneeling frame's 19 px drop too; and variant 6's stalk at any distance joins its chest.
+TEST_F(Boss, EveryPoseCombinationIsOneSilhouette) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  for (int16_t v : {0, 1, 2, 4, 5, 6, 7}) {
+    BossSheetsLoaded = 0;
+    BossKind = v;
+    const bool humanoid = v == 0 || v == 4 || v == 5;
+    const int torsoUp = humanoid ? 39 : 48, armsUp = humanoid ? 85 : 96;
+    for (int16_t f = 0; f < 8; ++f)
+      for (int16_t F = 0; F < 6; ++F)
+        for (int16_t T = 1; T <= 2; ++T)
+          for (int16_t A = 0; A <= 2; ++A) {
+            if (v == 6 && F > 0) continue;
+            SCOPED_TRACE(testing::Message() << "variant " << v << " facing " << f << " F " << F << " T " << T << " A " << A);
+            ClearBack();
+            const int16_t x = 300, y = static_cast<int16_t>(F == 5 ? 259 : 240);
+            if (v == 6) {
+              SrcRect = plat::Rect{48 * f, 0, 48 * f + 48, 96};
+              BltSprite(x, y, BossLegsSheet, SrcRect, 1);
+            } else {
+              DrawBigLegs(x, y, f, F);
+            }
+            DrawBigTorso(x, static_cast<int16_t>(y - torsoUp), f, T);
+            if (v != 1) DrawBigTorsoArms(x, static_cast<int16_t>(y - armsUp), f, A);
+            int lit = 0;
+            if (Silhouettes(250, 20, 400, 460, &lit) != 1) {
+              std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
+              std::filesystem::create_directories(dir);
+              plat::SavePng(dir + "/broken_silhouette.png", plat::BackBuffer().Pixels(), 640, 480);
+              FAIL() << "more than one silhouette: see broken_silhouette.png";
+            }
+            EXPECT_GT(lit, 600);
+          }
+    // The resting look of variant 6 is one heap.
+    for (int16_t f = 0; f < 8 && v == 6; ++f) {
+      ClearBack();
+      SrcRect = plat::Rect{48 * f, 282, 48 * f + 48, 384};
+      BltSprite(300, 200, BossLegsSheet, SrcRect, 1);
+      EXPECT_EQ(Silhouettes(250, 150, 400, 360), 1) << f;
+    }
+  }
+  BossKind = 0;
+}
+
+// Variant 6 shows less of its stalk the farther the player is, nothing of it from 384 px;
+// while its vision runs it never burns, and it calls up lightning only from its rest, with its
+// facing kept.
+TEST_F(Boss, RisingThingSinksWithDistanceAndRests) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  BossKind = 6;
+  GhostTimer = 40;
+  struct Case {
+    int d, band;  // distance to the player, rows of the stalk drawn
+  };
+  for (Case k : {Case{0, 96}, Case{100, 71}, Case{200, 46}, Case{383, 1}, Case{384, 0}, Case{500, 0}}) {
+    SCOPED_TRACE(k.d);
+    PlayerX = static_cast<int16_t>(4000 + k.d), PlayerY = 4000;
+    NpcBurn[9] = 30;
+    auto b = Blits(9);
+    int band = 0;
+    for (auto& r : b)
+      if (r.surface == BossLegsSheet.get()) band = r.rect.bottom - r.rect.top;
+    EXPECT_EQ(band, k.band);
+    EXPECT_EQ(b.size(), k.band > 0 ? 3u : 2u);
+    EXPECT_EQ(NpcBurn[9], 0);
+  }
+  // At rest: the 48 by 102 heap only, and burning runs down.
+  GhostTimer = 0;
+  NpcBurn[9] = 30;
+  auto rest = Blits(9);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].rect.top, 282);
+  EXPECT_EQ(rest[0].rect.bottom, 384);
+  EXPECT_EQ(NpcBurn[9], 28);
+  int lightning = 0;
+  for (int n = 0; n < 400 && lightning == 0; ++n) {
+    GhostTimer = 0;
+    AnimTick = static_cast<int16_t>(n % 5);
+    NpcAngle[9] = 123;
+    Blits(9);
+    if (GhostTimer != 0) {
+      ++lightning;
+      EXPECT_GE(GhostTimer, 30);
+      EXPECT_LE(GhostTimer, 60);
+      EXPECT_EQ(NpcAngle[9], 123);
+    }
+  }
+  EXPECT_EQ(lightning, 1);
+  BossKind = 0;
+  GhostTimer = 0;
+}
+
+// Cards of the bosses by the game's own drawer, every facing: each variant in its poses (idle,
+// mid-stride, charging, firing on its knees), variant 6 at 0, 100, 200 and 383 px and at rest,
+// variant 3 with N = 0, 6 and 13 segments and grown.
+TEST_F(Boss, ScreenshotCards) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
+  std::filesystem::create_directories(dir);
+  auto card = [&](const std::string& name, int rows, auto&& place) {
+    plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88));
+    for (int r = 0; r < rows; ++r)
+      for (int f = 0; f < 8; ++f) {
+        ClearGame();
+        OpenMap();
+        PlayerX = PlayerY = 3000;
+        PutNpc(9, KindBoss, 4000, 4000, StateIdle, 2500);
+        NpcAngle[9] = static_cast<int16_t>(plat::Mod(383 - 45 * ((f + 7) % 8) - 20 + 1, 360));
+        place(r, f);
+        DrawActor(9);
+      }
+    plat::SavePng(dir + "/" + name + ".png", plat::BackBuffer().Pixels(), 640, 480);
+  };
+  struct Pose {
+    int16_t state, timer;
+  };
+  const Pose poses[] = {{StateIdle, 0}, {StateWalk, 7}, {StateCharge, 14}, {StateBurst, 3}};
+  for (int16_t v : {0, 1, 2, 4, 5, 7}) {
+    BossSheetsLoaded = 0;
+    card("boss_" + std::to_string(v), 4, [&](int r, int f) {
+      BossKind = v;
+      At(4000, 4000, 40 + 78 * f, 140 + 112 * r - (v == 0 || v == 4 || v == 5 ? 0 : 10));
+      NpcState[9] = poses[r].state;
+      NpcStateTimer[9] = poses[r].timer;
+      AnimTick = 1;
+      GhostTimer = 50;  // variant 1 is seen only inside the vision
+    });
+  }
+  BossSheetsLoaded = 0;
+  // Its ground point: rows of 0 and 100 px, then 200, 383 and at rest.
+  card("boss_6_near", 2, [&](int r, int f) {
+    BossKind = 6;
+    GhostTimer = 40;
+    AnimTick = 7;
+    At(4000, 4000, 40 + 78 * f, 190 + 240 * r);
+    PlayerX = static_cast<int16_t>(4000 + 100 * r), PlayerY = 4000;
+  });
+  card("boss_6_far", 3, [&](int r, int f) {
+    static const int kD[3] = {200, 383, 0};
+    BossKind = 6;
+    GhostTimer = r == 2 ? 0 : 40;
+    AnimTick = 7;
+    At(4000, 4000, 40 + 78 * f, 150 + 150 * r);
+    PlayerX = static_cast<int16_t>(4000 + kD[r]), PlayerY = 4000;
+  });
+  card("boss_3", 4, [&](int r, int f) {
+    static const int16_t kHealth[4] = {2013, 2007, 2000, 1500};
+    BossKind = 3;
+    AnimTick = 1;
+    At(4000, 4000, 40 + 78 * f, 100 + 110 * r);
+    NpcHealth[9] = kHealth[r];
+    NpcState[9] = r == 3 ? StateWalk : StateIdle;
+    NpcStateTimer[9] = 6;
+  });
+  BossKind = 0;
+  GhostTimer = 0;
+}
+
 }  // namespace
