@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "atlas.h"
 #include "draw.h"
@@ -301,6 +302,36 @@ Col TunnelTile(int style, int code, float u, float v) {
   }
 }
 
+// The top-left 16 x 16 texels of every first floor sheet are also the flashlight's beam, drawn
+// additively over the street: there the tile's grain is evened out to its own mean, so that the
+// beam is an even light and the floor looks as before. Drawn lines (slab joints) stay, and the
+// grain returns over a few texels around the corner so that no edge shows.
+void EvenBeamCorner(Canvas& cv) {
+  constexpr int kN = 16, kFeather = 4;
+  auto lum = [](Col c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  std::vector<float> l;
+  for (int y = 0; y < kN; ++y)
+    for (int x = 0; x < kN; ++x) l.push_back(lum(cv.Get(x, y)));
+  std::nth_element(l.begin(), l.begin() + l.size() / 2, l.end());
+  const float median = l[l.size() / 2];
+  auto grain = [&](Col c) { return std::fabs(lum(c) - median) <= 0.25f * median + 0.02f; };
+  Col mean{};
+  int n = 0;
+  for (int y = 0; y < kN; ++y)
+    for (int x = 0; x < kN; ++x)
+      if (Col c = cv.Get(x, y); grain(c)) mean.r += c.r, mean.g += c.g, mean.b += c.b, ++n;
+  if (n == 0) return;
+  mean = Scale(mean, 1.f / n);
+  for (int y = 0; y < kN + kFeather; ++y)
+    for (int x = 0; x < kN + kFeather; ++x) {
+      Col c = cv.Get(x, y);
+      if (!grain(c)) continue;
+      int d = std::max(x, y);
+      float t = d < kN ? 1.f : 1.f - (d - kN + 1) / float(kFeather + 1);
+      cv.Set(x, y, Mix(c, mean, t));
+    }
+}
+
 void DrawFloorSheet(Canvas& cv, int style, int n) {
   if (n == 4) {  // the ghost floor: one picture over 8 by 8 cells, periodic over the sheet
     for (int y = 0; y < 256; ++y)
@@ -314,12 +345,12 @@ void DrawFloorSheet(Canvas& cv, int style, int n) {
     return;
   }
   if (n == 0) {
-    if (style == kSewer) return SewerFloor0(cv);
-    if (style == kCompound || style == kTunnels) {
+    if (style == kSewer) SewerFloor0(cv);
+    else if (style == kCompound || style == kTunnels)
       for (int code = 0; code < 16; ++code) PaintTile(cv, code, [&](float u, float v) { return TunnelTile(style, code, u, v); });
-      return;
-    }
-    for (int code = 0; code < 16; ++code) PaintTile(cv, code, [&](float u, float v) { return StreetTile(style, code, u, v); });
+    else
+      for (int code = 0; code < 16; ++code) PaintTile(cv, code, [&](float u, float v) { return StreetTile(style, code, u, v); });
+    EvenBeamCorner(cv);
     return;
   }
   auto finish = [&](Col c, float u, float v) {

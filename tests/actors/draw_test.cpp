@@ -752,6 +752,7 @@ TEST_F(Drawing, StreetSceneByDayAndNight) {
   int drawnCells = 0;
   for (int frame = 1; frame <= 260; ++frame) {
     IsNight = frame > 200 ? -1 : 0;
+    Clock = frame > 200 ? 1000 : 3000;  // deep night: only the flashlight lights the street
     if (frame == 60 && bitten >= 0) InfectNpc(static_cast<int16_t>(bitten));
     UpdateNpcs();
     HealthFlash = 0;

@@ -443,6 +443,22 @@ TEST_F(Pictures, WaterColumnAndGhostFloorTile) {
   EXPECT_LE(worst, 24) << "the ghost floor shows a seam";
 }
 
+// The flashlight's beam stretches the top-left 16 by 16 texels of each set's first floor sheet
+// additively over the street, so they hold one even value: grain there shows as a speckled beam.
+// Drawn lines (a slab's joints) may cross it, darker than the rest.
+TEST_F(Pictures, TheBeamCornerOfEveryFirstFloorIsEven) {
+  for (const char* file : {"floor0.bmp", "xfloor0.bmp", "zfloor0.bmp", "cfloor0.bmp", "mfloor0.bmp"}) {
+    const Bmp& b = LoadedFor(file);
+    std::map<uint32_t, int> count;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) ++count[b.px[static_cast<size_t>(y) * b.w + x] & 0xFFFFFF];
+    auto even = std::max_element(count.begin(), count.end(), [](auto& a, auto& c) { return a.second < c.second; });
+    EXPECT_GE(even->second, 192) << file;
+    for (const auto& [c, n] : count)
+      for (int k = 0; k < 3; ++k) EXPECT_LE(Channel(c, k), Channel(even->first, k)) << file << ": a speck lighter than the beam";
+  }
+}
+
 // Objects are blitted with the key: whatever lies between the sprites must be key black, and
 // every sprite keeps a black ring so that no neighbour shows at its edge.
 TEST_F(Pictures, SceneSpritesStandOnKeyBlack) {
