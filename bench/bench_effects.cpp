@@ -1,6 +1,6 @@
 // Cost of one effect frame step with the pool full: 513 live slots of a fixed mix among 64
 // active NPCs on a walled street; the pool, the NPCs and the generator are put back before
-// every step.
+// every step. And four sentry guns among the 64 NPCs run by the drawer in a catch-up frame.
 #include <benchmark/benchmark.h>
 
 #include "actors/state.h"
@@ -73,16 +73,21 @@ PoolSnapshot& FullPool() {
       NpcState[s] = 1;
     }
     // The mix: blood, drops, moving casings, smoke, flames, fire glows, flares, lasers, thrown
-    // bombs, loot and pickups.
+    // bombs, loot and pickups, crawlers, severed heads and body parts (of live NPCs), drifters;
+    // and one delivery truck and one seeker.
     const int16_t mix[] = {EffectBloodSplash, EffectBloodDrop, EffectSplatDrop, EffectFadingDrop, EffectCasing,
                            EffectSmoke,       EffectFire,      EffectFireGlow,  EffectFlare,      EffectLaser,
-                           EffectPipeBomb,    EffectMolotov,   EffectItemDrop,  EffectLootBag,    84};
+                           EffectPipeBomb,    EffectMolotov,   EffectItemDrop,  EffectLootBag,    84,
+                           EffectCrawler,     EffectFlyingHead, EffectFlyingBody, EffectDrifter};
     ResetEffectPool();
-    for (int i = 0; i < kEffectSlots; ++i) {
+    for (int i = 0; i < kEffectSlots - 2; ++i) {
       const int16_t kind = mix[i % std::size(mix)];
+      const bool part = kind == EffectFlyingHead || kind == EffectFlyingBody;
       SpawnEffect(Between(2600, 3800), Between(2600, 3800), Between(10, 60), Between(-8, 8), Between(-8, 8),
-                  Between(-3, 6), kind, 600, 0, 0);
+                  kind == EffectCrawler ? 5 : Between(-3, 6), kind, 600, part ? Between(0, 63) : 0, 0);
     }
+    SpawnEffect(3200, 2700, 5, 0, 0, 0, EffectDeliveryTruck, 160, 0, 0);
+    SpawnEffect(3000, 3000, 32, 0, 0, 0, EffectSeeker, 200, 0, 0);
     EffectCount = 513;
     auto* s = new PoolSnapshot;
     Save(*s);
@@ -103,5 +108,38 @@ void BM_EffectUpdate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EffectUpdate)->Unit(benchmark::kMicrosecond);
+
+// Four guns at the corners of a square among the 64 NPCs of the walled street, each one's sweep
+// at another octant; all fire whenever a target stands in view.
+PoolSnapshot& FourGuns() {
+  static PoolSnapshot* snapshot = [] {
+    FullPool();
+    ResetEffectPool();
+    const int16_t at[4][2] = {{2900, 2900}, {3500, 2900}, {2900, 3500}, {3500, 3500}};
+    for (int g = 0; g < 4; ++g) {
+      SpawnEffect(at[g][0], at[g][1], 0, 0, 0, 0, EffectSentryGun, static_cast<int16_t>(600 + 20 * g), 0, 0);
+    }
+    CurrentArea = 0;
+    auto* s = new PoolSnapshot;
+    Save(*s);
+    return s;
+  }();
+  return *snapshot;
+}
+
+void BM_SentryGuns(benchmark::State& state) {
+  PoolSnapshot& guns = FourGuns();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Restore(guns);
+    plat::SeedRnd(9);
+    SkipDrawing = -1;
+    state.ResumeTiming();
+    for (int16_t g = 0; g < 4; ++g) DrawEffect(g);
+    benchmark::DoNotOptimize(EffectLife[0]);
+  }
+  SkipDrawing = 0;
+}
+BENCHMARK(BM_SentryGuns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

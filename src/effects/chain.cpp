@@ -17,6 +17,10 @@ namespace {
 constexpr float kReach = 150.0f;
 constexpr int kPasses = 10;
 
+// For ChainRepeatStrikes: the number of the discharge that last struck each slot.
+int g_discharge = 0;
+std::array<int, kNpcSlots> g_lastStruckBy{};
+
 // One leap in three jittered segments of arc from (cx, cy) toward the victim.
 void DrawLeap(int16_t cx, int16_t cy, int16_t tx, int16_t ty) {
   int16_t px = cx, py = cy;
@@ -56,6 +60,7 @@ void Strike(int16_t j, int16_t strong) {
 
 void SpawnChainLightning(int16_t x, int16_t y, int16_t& strong) {
   std::array<bool, kNpcSlots> struck{};
+  ++g_discharge;
   if (ArcadeMode == plat::kTrue) strong = 0;
   if (strong == plat::kTrue) ScreenShake = plat::S16(ScreenShake + 6);
   int16_t cx = x, cy = y;
@@ -75,6 +80,8 @@ void SpawnChainLightning(int16_t x, int16_t y, int16_t& strong) {
       struck[j] = true;
       any = true;
       ++ChainStrikeCount;
+      if (g_lastStruckBy[j] == g_discharge) ++ChainRepeatStrikes;
+      g_lastStruckBy[j] = g_discharge;
       Strike(j, strong);
     }
   }

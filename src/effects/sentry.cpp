@@ -54,8 +54,10 @@ void DrawSentryGun(int16_t i) {
   int16_t sx = plat::S16(ProjX - CameraX - 16), sy = plat::S16(ProjY - CameraY - 56);
   SrcRect = {256 + 32 * o, 384, 288 + 32 * o, 416};
   ClipSourceRect(sx, sy);
+  // The flash's sprites take the shared source rectangle for their own cells.
+  const plat::Rect cell = SrcRect;
   if (fires && o >= 5) MuzzleFlash(sx, sy, o);
-  BltSprite(sx, sy, MiscSheet, SrcRect, 1);
+  BltSprite(sx, sy, MiscSheet, cell, 1);
   if (fires && o < 5) MuzzleFlash(sx, sy, o);
   if (!fires) return;
 

@@ -107,6 +107,9 @@ constexpr int16_t kRingFlame = 100;
 
 // NPCs struck by discharges since the program started; the tests' tally of one discharge.
 inline int ChainStrikeCount = 0;
+// Strikes of an NPC that the same discharge had struck before, counted from a record of its
+// own (the discharge in which each slot was last struck), apart from the routine's marks.
+inline int ChainRepeatStrikes = 0;
 
 // ---- Door debris ------------------------------------------------------------------------
 // The 32 splinters of the last breach, shared by every live debris effect; kept for the

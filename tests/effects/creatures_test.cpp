@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "world/collision.h"
 
 using namespace combat_test;
 using CreaturesTest = EffectsTest;
@@ -230,6 +231,23 @@ TEST_F(CreaturesTest, TruckRunsOverNpcsPartyAndPlayer) {
     EXPECT_EQ(PartyAngle[1], 270);
     EXPECT_EQ(PartyAttackPose[1], 0);
     PartyPresent[1] = 0;
+  }
+
+  // At the map's edges the push that would leave the map is refused.
+  struct Edge {
+    int16_t player, truck;
+  };
+  for (const Edge e : {Edge{3, 20}, Edge{16380, 16360}}) {
+    SCOPED_TRACE(e.player);
+    SetUp();
+    PlayerX = e.player;
+    PlayerY = 3010;
+    PlayerPose = 0;
+    SetEffect(0, EffectDeliveryTruck, e.truck, 3000, 100, 5);
+    UpdateCreatureEffect(0, e.truck, 3000);
+    EXPECT_EQ(PlayerAngle, 270) << "hit";
+    EXPECT_EQ(IsOnMap(PlayerX, PlayerY), -1);
+    EXPECT_EQ(PlayerX, e.player);
   }
 
   // The delivery timer is cleared in the frame with 4 frames of life left.

@@ -473,3 +473,59 @@ TEST_F(EffectDraw, ScreenshotCard) {
 }
 
 }  // namespace
+
+namespace {
+
+// A firing gun's muzzle flash lies behind the turret while it faces away (octants 5 to 7), so
+// the turret's own pixels show untouched; facing the viewer (0 to 4) the additive flash lies
+// over them.
+TEST_F(EffectDraw, SentryFlashBehindOrInFrontByOctant) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  for (int16_t o = 0; o < 8; ++o) {
+    SCOPED_TRACE(o);
+    int16_t life = 25;
+    while (SentryOctant(plat::Mod(life * 5, 360)) != o) life = static_cast<int16_t>(life + 5);
+    const double a = (plat::Mod(o - 3, 8) * 45 - 22.5) * 3.14159265 / 180;
+    const auto nx = static_cast<int16_t>(3000 + std::lround(100 * std::cos(a)));
+    const auto ny = static_cast<int16_t>(3000 - std::lround(100 * std::sin(a)));
+    ResetEffectPool();
+    for (int s = 0; s < kNpcSlots; ++s) NpcActive[s] = 0;
+    PlaceNpc(5, KindZombie, nx, ny, 30000);
+    ASSERT_EQ(SentryOctant(GetAngle(3000, 3000, nx, ny) * 180 / 3.14), o);
+    SetEffect(0, EffectSentryGun, 3000, 3000, life, 0, 0, 0, 0, 2000);
+    plat::ColorFill(plat::BackBuffer(), nullptr, 0);
+    Start();
+    DrawSentryGun(0);
+    ASSERT_EQ(EffectLife[0], life + 4) << "it fired";
+    EXPECT_GE(Quads(), 2u) << "the flash's two sprites";
+    ASSERT_EQ(Blits().size(), 1u);
+    EXPECT_EQ(Blits()[0].rect.left, 256 + 32 * o) << "the turret's own cell, also after a flash behind it";
+    int turret = 0, lit = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const uint32_t c = MiscSheet->GetPixel(256 + 32 * o + x, 384 + y);
+        if (c == 0) continue;
+        ++turret;
+        if (plat::BackBuffer().GetPixel(304 + x, 184 + y) != c) ++lit;
+      }
+    ASSERT_GT(turret, 50);
+    if (o >= 5) EXPECT_EQ(lit, 0) << "the turret covers the flash";
+    else EXPECT_GT(lit, turret / 10) << "the flash lies over the turret";
+  }
+}
+
+// The splinters shine at life / 90: a fresh burst (29) at about a third, its last frame dim.
+TEST_F(EffectDraw, DebrisBrightnessFollowsLife) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  for (int16_t life : {29, 1}) {
+    Draw(0, EffectDebris, life);
+    ASSERT_EQ(Quads(), static_cast<size_t>(kDebrisPieces)) << life;
+    const float b = life / 90.0f;
+    for (const auto& r : plat::D3D().Records()) {
+      EXPECT_TRUE(r.additive);
+      EXPECT_EQ(r.v[0].diffuse, plat::PackColor(b, b, b, 1.0f)) << life;
+    }
+  }
+}
+
+}  // namespace

@@ -70,6 +70,16 @@ TEST_F(SentryTest, AimsFiresHoldsAndWears) {
   gun(0, life);
   DrawSentryGun(0);
   EXPECT_EQ(EffectLife[0], life);
+  // A solid object between them does not: the gun looks past it.
+  SetUp();
+  PlaceNpc(5, KindZombie, 3040, 3100, 1000);
+  CellObject(47, 47, 0) = 30;
+  ASSERT_NE(TraceShot(3000, 3000, 3040, 3100, -1, 0, -1), -1) << "the object lies on the line";
+  gun(0, life);
+  DrawSentryGun(0);
+  EXPECT_EQ(EffectLife[0], life + 4);
+  EXPECT_LT(NpcHealth[5], 1000);
+  CellObject(47, 47, 0) = -1;
   // Two guns on one target each deal and sound.
   SetUp();
   PlaceNpc(5, KindZombie, 3040, 3100, 1000);

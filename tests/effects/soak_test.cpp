@@ -4,6 +4,10 @@
 // invariants hold in every frame, it drains when the spawner stops, and a seed decides the run.
 #include "actors/check_sum.h"
 #include "fixture.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/surface.h"
+#include "world/collision.h"
 
 using namespace combat_test;
 
@@ -42,6 +46,9 @@ uint64_t PoolChecksum() {
       mix((*f)[i]);
   for (int t = 0; t < kTracerSlots; ++t) mix(TracerLife[t]);
   for (int s = 0; s < kScorchSlots; ++s) mix(ScorchLife[s]);
+  for (const DebrisField* f : {&DebrisX, &DebrisY, &DebrisVX, &DebrisVY, &DebrisHeight, &DebrisVZ, &DebrisSpin,
+                               &DebrisSpinSpeed})
+    for (int16_t v : *f) mix(v);
   return h;
 }
 
@@ -53,6 +60,7 @@ const int16_t kKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  12, 13, 14, 15
 struct Soak {
   int failures = 0;
   int grew = 0, reused = 0;
+  int moved = 0, strikes = 0;
   uint64_t checksum = 0;
 };
 
@@ -84,6 +92,60 @@ void CheckedSpawn(Soak& s, int16_t x, int16_t y, int16_t kind, int16_t life, int
     if (want > upper && EffectUpper != want) Fail(s, "the pool grew to the wrong size");
   } else if (want == -2 && EffectUpper != upper) {
     Fail(s, "a full pool grew");
+  }
+}
+
+// The creatures, vehicles and devices with the values their spawners give them: crawlers thrown
+// or on the ground, severed parts naming a live, a freed or an out-of-range slot, drifters,
+// trucks (several at once now and then), seekers, guns, coils, EMP bombs and door breaches.
+void SpawnCreatures() {
+  const int16_t x = RandIn(2500, 4000), y = RandIn(2500, 4000);
+  switch (RandIn(0, 9)) {
+    case 0: SpawnEffect(x, y, RandIn(0, 1) ? 64 : 0, RandIn(-6, 6), RandIn(-6, 6), 5, EffectCrawler, 0, 0, 0); break;
+    case 1:
+    case 2: {
+      const int16_t named[] = {RandIn(0, 63), RandIn(0, 63), 64, -1, 200};
+      SpawnEffect(x, y, RandIn(0, 40), RandIn(-8, 8), RandIn(-8, 8), RandIn(0, 8),
+                  RandIn(0, 1) ? EffectFlyingHead : EffectFlyingBody, 0, named[RandIn(0, 4)], 0);
+      break;
+    }
+    case 3: SpawnEffect(x, y, 48, 0, 0, 0, EffectDrifter, 0, 0, 0); break;
+    case 4:
+      for (int n = RandIn(1, 3); n > 0; --n)
+        SpawnEffect(RandIn(2600, 3800), RandIn(2500, 3300), 5, 0, 0, 0, EffectDeliveryTruck, 0, 0, 0);
+      break;
+    case 5: SpawnEffect(x, y, 32, 0, 0, 0, EffectSeeker, 0, 0, 0); break;
+    case 6: SpawnEffect(x, y, 0, 0, 0, 0, EffectSentryGun, 0, 0, 0); break;
+    case 7: SpawnEffect(x, y, 0, 0, 0, 0, EffectTeslaCoil, 0, 0, 0); break;
+    case 8: SpawnEffect(x, y, 10, RandIn(-6, 6), RandIn(-6, 6), 4, EffectEmpBomb, 0, 0, 0); break;
+    default:
+      SpawnDebrisBurst();
+      SpawnEffect(x, y, 0, 0, 0, 0, EffectDebris, 0, 0, 0);
+  }
+}
+
+struct Spot {
+  int16_t x, y;
+};
+
+// Where the player and the party stand before the effects move them.
+std::array<Spot, 1 + kPartySlots> Spots() {
+  std::array<Spot, 1 + kPartySlots> at{};
+  at[0] = {PlayerX, PlayerY};
+  for (int p = 0; p < kPartySlots; ++p) at[1 + p] = {PartyX[p], PartyY[p]};
+  return at;
+}
+
+// Nobody is shoved off the map or through a wall by what happened since `before`.
+void CheckPushes(Soak& s, const std::array<Spot, 1 + kPartySlots>& before, int frame) {
+  const auto after = Spots();
+  for (size_t k = 0; k < after.size(); ++k) {
+    if (k > 0 && PartyPresent[k - 1] != -1) continue;
+    if (after[k].x != before[k].x || after[k].y != before[k].y) ++s.moved;
+    if (IsOnMap(after[k].x, after[k].y) != -1)
+      Fail(s, "frame " + std::to_string(frame) + ": body " + std::to_string(k) + " pushed off the map");
+    if (WallBetween(before[k].x, before[k].y, after[k].x, after[k].y, 0) != 0)
+      Fail(s, "frame " + std::to_string(frame) + ": body " + std::to_string(k) + " pushed through a wall");
   }
 }
 
@@ -122,8 +184,29 @@ Soak RunSoak(uint64_t seed, int frames) {
   PlayerGunRange = PlayerGunDamage = PlayerGunHitStun = PlayerGunProjectile = 0;
   PlayerGunProjectileSpeed = PlayerGunHitsAll = 0;
   PendingPowerUp = 0;
+  // The remains and stage persons draw body pages, read on first use from the game's folder.
+  const std::string folder = plat::ProgramDir();
+  plat::SetProgramDir(DM_DIST_DIR);
+  for (int p = 0; p < kPartySlots; ++p) {
+    PartyPresent[p] = -1;
+    PartyX[p] = RandIn(2600, 3800);
+    PartyY[p] = RandIn(2600, 3800);
+  }
+  // The quads go to a small target: every drawing runs, and the random lives' giant bursts
+  // have few pixels to fill.
+  plat::Surface target(16, 16);
+  plat::Surface* const screen = plat::D3D().Target();
+  plat::D3D().SetTarget(&target);
+  const int repeatsBefore = ChainRepeatStrikes, strikesBefore = ChainStrikeCount;
   Soak s;
   for (int frame = 0; frame < frames; ++frame) {
+    // Now and then the player and the party stand somewhere else, near walls too.
+    if (frame % 200 == 0) {
+      PlayerX = RandIn(2570, 3830);
+      PlayerY = RandIn(2570, 3830);
+      for (int p = 0; p < kPartySlots; ++p) PartyX[p] = RandIn(2570, 3830), PartyY[p] = RandIn(2570, 3830);
+    }
+    for (int p = 0; p < kPartySlots; ++p) PartyState[p] = 0, PartyHealth[p] = 99;
     // 64 NPCs that die and come back.
     for (int slot = 0; slot < kNpcSlots; ++slot) {
       if (NpcActive[slot] != 0) continue;
@@ -156,6 +239,7 @@ Soak RunSoak(uint64_t seed, int frames) {
       const int16_t life = plat::Rnd() < 0.5f ? 0 : RandIn(0, 600);
       CheckedSpawn(s, x, y, kind, life, plat::Rnd() < 0.2f ? -1 : 0);
     }
+    if (plat::Rnd() < 0.1f) SpawnCreatures();
     // Shots of the player, NPCs and the party, explosions and bursts.
     if (plat::Rnd() < 0.3f) {
       int16_t weapon = RandIn(-1, 23);
@@ -180,28 +264,26 @@ Soak RunSoak(uint64_t seed, int frames) {
     if (plat::Rnd() < 0.02f) {
       ArcadeMode = RandIn(0, 3) == 0 ? -1 : 0;
       int16_t strong = RandIn(0, 1) ? -1 : 0;
-      const int before = ChainStrikeCount;
       SpawnChainLightning(RandIn(2500, 4000), RandIn(2500, 4000), strong);
-      if (ChainStrikeCount - before > 64) Fail(s, "a discharge struck more than every slot once");
       ArcadeMode = 0;
     }
     if (plat::Rnd() < 0.01f) SpawnDebrisBurst();
     UpdateNpcs();
+    const auto before = Spots();
     UpdateEffects();
     UpdateTracers();
     for (int i = 0; i <= EffectUpper && i < 256; ++i) {
       const int16_t k = EffectKind[i];
       if (EffectLife[i] > 0 && (k == 1 || k == 2 || k == 13 || k == 27)) DrawSmallParticle(static_cast<int16_t>(i));
     }
-    // The drawer runs the guns and the debris, which act while drawn; every third
-    // frame is a catch-up frame.
+    // The drawer reaches every drawn slot (the guns, the coils and the debris act while
+    // drawn); every third frame is a catch-up frame.
     SkipDrawing = frame % 3 == 0 ? -1 : 0;
-    for (int i = 1; i <= EffectUpper && i < 256; ++i) {
-      const int16_t k = EffectKind[i];
-      if (EffectLife[i] > 0 && (k == EffectSentryGun || k == EffectDebris))
-        DrawEffect(static_cast<int16_t>(i));
-    }
+    for (int i = 0; i <= EffectUpper && i < 256; ++i)
+      if (EffectLife[i] > 0) DrawEffect(static_cast<int16_t>(i));
     SkipDrawing = 0;
+    CheckPushes(s, before, frame);
+    if (ChainRepeatStrikes != repeatsBefore) Fail(s, "a discharge struck one NPC twice");
     for (int k = 0; k < kDebrisPieces; ++k)
       if (DebrisHeight[k] < 0 || DebrisSpin[k] < 0 || DebrisSpin[k] > 360) Fail(s, "a splinter out of bounds");
     CheckPool(s, frame);
@@ -223,14 +305,27 @@ Soak RunSoak(uint64_t seed, int frames) {
   }
   if (EffectUpper != 0) Fail(s, "the pool did not drain: upper " + std::to_string(EffectUpper));
   s.checksum = PoolChecksum() ^ (NpcTableChecksum() * 31);
+  s.strikes = ChainStrikeCount - strikesBefore;
+  for (int p = 0; p < kPartySlots; ++p) PartyPresent[p] = 0;
+  plat::SetProgramDir(folder);
+  plat::D3D().SetTarget(screen);
   return s;
 }
 
-TEST(EffectSoak, TheInvariantsHoldAndASeedDecidesTheRun) {
-  Soak a = RunSoak(77, kFrames);
+// Two seeds of half the run each, so that the runs share the machine's cores.
+class EffectSoakSeed : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(EffectSoakSeed, TheInvariantsHold) {
+  Soak a = RunSoak(GetParam(), kFrames / 2);
   EXPECT_EQ(a.failures, 0);
   EXPECT_GT(a.grew, 0);
-  EXPECT_GT(a.reused, kFrames / 30);
+  EXPECT_GT(a.reused, kFrames / 60);
+  EXPECT_GT(a.moved, 0) << "trucks pushed the player or the party";
+  EXPECT_GT(a.strikes, kFrames / 200) << "discharges struck NPCs";
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, EffectSoakSeed, testing::Values(77, 78));
+
+TEST(EffectSoak, ASeedDecidesTheRun) {
   Soak b = RunSoak(77, kFrames / 10);
   Soak c = RunSoak(77, kFrames / 10);
   EXPECT_EQ(b.checksum, c.checksum);
