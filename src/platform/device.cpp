@@ -608,6 +608,8 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
     ctx.cr = static_cast<uint32_t>(RoundInt(c0[0]));
     ctx.cg = static_cast<uint32_t>(RoundInt(c0[1]));
     ctx.cb = static_cast<uint32_t>(RoundInt(c0[2]));
+    // Adding black changes no pixel (a fading glow's last frame covers the whole screen).
+    if (blend == Blend::Add && ctx.cr == 0 && ctx.cg == 0 && ctx.cb == 0) return;
   }
   if (!alphaInterp) {
     ctx.ca = static_cast<uint32_t>(RoundInt(c0[3]));

@@ -52,6 +52,7 @@ void Init() {
   RegisterDumps();
   RegisterPlayScriptVerbs();
   RegisterStoryScriptVerbs();
+  RegisterTerminalScriptVerbs();
   // Without a sound device the mixer runs on its null device and the game stays silent.
   plat::OpenAudio();
   LoadMusicLoops();

@@ -114,6 +114,18 @@ void GameKeyDown(int16_t code) {
   if (code == kKeyEnter) ChatEnter();
 }
 
+// A mini-game reads the configured keys as held flags and nothing else: the paused game under
+// it (its ghost, its ring, the chat of its session) must not act on them.
+void MiniGameKeyDown(int16_t code) {
+  if (code == KeyForward) ForwardHeld = plat::kTrue;
+  if (code == KeyBackward) BackwardHeld = plat::kTrue;
+  if (code == KeyTurnLeft) TurnLeftHeld = plat::kTrue;
+  if (code == KeyTurnRight) TurnRightHeld = plat::kTrue;
+  if (code == KeyAttack) AttackHeld = plat::kTrue;
+  if (code == KeyMenu) MenuHeld = plat::kTrue;
+  if (code == KeyQuickSpecial) QuickSpecialHeld = plat::kTrue;
+}
+
 void ChatKeyDown(int16_t code) {
   PlaySound(SoundType, 0, 0, plat::kTrue);
   if (code == kKeyEnter) ChatEnter();
@@ -217,7 +229,8 @@ void Form_KeyDown(int16_t code, int16_t) {
   g_swallowEsc = false;
   if (code == kKeyShift) ShiftHeld = plat::kTrue;
   if (ScreenMode == ScreenModeGame) {
-    if (ChatOpen == 0) GameKeyDown(code);
+    if (MiniGameActive == plat::kTrue) MiniGameKeyDown(code);
+    else if (ChatOpen == 0) GameKeyDown(code);
     else ChatKeyDown(code);
   } else if (ScreenMode == ScreenModeTerminal) {
     if (KeyCaptureStep <= 0) TerminalKeyDown(code);
@@ -257,9 +270,10 @@ void Form_KeyPress(int16_t ascii) {
       ScreenMode = ScreenModeTerminal;
       ResetGamma();
       if (MiniGameActive == plat::kTrue) {
+        // A game paused before the mini-game started stays paused and keeps its effects.
         MiniGameActive = 0;
-        GamePaused = 0;
-        EmptyEffectPool();
+        GamePaused = MiniGamePausedGame == plat::kTrue ? plat::kTrue : int16_t{0};
+        if (GamePaused != plat::kTrue) EmptyEffectPool();
       }
       break;
     case ScreenModeTerminal:
@@ -284,7 +298,7 @@ void Form_KeyPress(int16_t ascii) {
 void Form_MouseDown(int16_t, int16_t, float, float) {
   if (ControlStyle == 2 && ScreenMode == ScreenModeGame) {
     AttackHeld = plat::kTrue;
-    if (HudSlide > 0) HudRingChoice = 3;
+    if (HudSlide > 0 && MiniGameActive != plat::kTrue) HudRingChoice = 3;
   }
   MouseHeld = plat::kTrue;
   MousePressed = plat::kTrue;

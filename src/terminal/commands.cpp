@@ -50,6 +50,7 @@ void StartAsteroids() {
   ShipSafeTimer = 50;
   ShipLives = 3;
   RockSize.fill(0);
+  MiniGamePausedGame = SessionPaused;
   MiniGameActive = plat::kTrue;
   ScreenMode = ScreenModeGame;
 }
@@ -143,6 +144,7 @@ Answer RunWord(const std::string& word, const std::string& line, int16_t n) {
       Print("Access denied.");
     } else {
       InitGemGame();
+      MiniGamePausedGame = SessionPaused;
       ScreenMode = ScreenModeGame;
       MiniGameActive = plat::kTrue;
       GemGameSelected = plat::kTrue;

@@ -1,4 +1,4 @@
-// PLACEHOLDER: the intro, the credits and the two mini-games, until the terminal's programs land.
+// PLACEHOLDER: the intro and the credits, until the terminal's story frame lands.
 // Replace each with its real routine; nothing here may stay once they land.
 #include "play/play.h"
 #include "play/state.h"
@@ -24,7 +24,3 @@ void RunIntro() {
 
 // Back to the terminal at once.
 void RunCredits() { ScreenMode = ScreenModeTerminal; }
-
-void InitGemGame() {}
-void RunGemGame() {}
-void RunAsteroidsGame() {}

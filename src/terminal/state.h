@@ -112,7 +112,37 @@ inline float ShipVX = 0, ShipVY = 0;
 inline int16_t ShipAngle = 0;
 inline int16_t ShipLives = 0;
 inline int16_t ShipSafeTimer = 0;
-inline int16_t RockGameScore = 0;
-// Size of each of the 32 rocks, 0 an empty slot.
+// 32-bit: at 16 bits a good player's score overflows in the fourth wave.
+inline int32_t RockGameScore = 0;
+// The rocks: size (0 an empty slot, else 1..4), position and velocity in field units.
 constexpr int kRockSlots = 32;
 inline std::array<int16_t, kRockSlots> RockSize{};
+inline std::array<int16_t, kRockSlots> RockX{}, RockY{}, RockVX{}, RockVY{};
+// The explosions: frames x 2 left (20 at the start); slot j is rock j's, slot 0 also the ship's.
+inline std::array<int16_t, kRockSlots> BlastTime{}, BlastX{}, BlastY{};
+// The bullets: position, velocity, frames left (0 a free slot).
+constexpr int kBulletSlots = 8;
+inline std::array<int16_t, kBulletSlots> BulletX{}, BulletY{}, BulletVX{}, BulletVY{}, BulletLife{};
+
+// Whether a game was paused when a mini-game started: leaving the mini-game puts that back, so
+// the paused game stays resumable.
+inline int16_t MiniGamePausedGame = 0;
+
+// ---- Gem game ------------------------------------------------------------------------------
+// The well, cell (column c, row r) = c + 10 r: columns 1..7 and rows 0..23 are played, the rest
+// stay empty as borders. Gem kind + 1, 0 empty.
+constexpr int kGemCells = 501;
+inline std::array<int16_t, kGemCells> GemBoard{};
+// Pixels above its cell a gem is drawn while it slides into place.
+inline std::array<int16_t, kGemCells> GemFall{};
+// The flash of a cleared gem: (kind + 1) x 20, counting down.
+inline std::array<int16_t, kGemCells> GemFlash{};
+// 0..2 the falling column from the bottom, 3..5 the next one, 6 the special kind (0 at program
+// start and kept between games).
+inline std::array<int16_t, 7> GemPiece{};
+inline int16_t GemPrevSpecial = 0;
+// The program's millisecond tick at which the column next falls a row (compared modulo 2^32,
+// so midnight and a long-running program change nothing).
+inline uint32_t GemDropTime = 0;
+// The gem game's own score: a game paused under it keeps its Score.
+inline int32_t GemScore = 0;

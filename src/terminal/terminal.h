@@ -18,6 +18,8 @@ void RunGemGame();
 // Sets up a new board of the falling-gem game.
 void InitGemGame();
 void RunAsteroidsGame();
+// The terminal's scripted-run verbs ("dump minigame").
+void RegisterTerminalScriptVerbs();
 // Writes the logged-on account's file.
 void SaveAccount();
 // Reads the logged-on account's additions file.
