@@ -11,6 +11,8 @@ inline int16_t NetGame = 0;
 // ---- Read by the shell (declared here by the shell; network play sets them) ---------------
 // -1 while this machine is a client of a network game or of the score server.
 inline int16_t Joined = 0;
+// -1 while the client's connection to the host stands.
+inline int16_t Connected = 0;
 
 // ---- Read by the NPC rules (declared here by the actors) -----------------------------------
 // This machine's player number: 0..2 on a client, -1 on the host.

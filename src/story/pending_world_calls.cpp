@@ -5,11 +5,7 @@
 #include "play/placeholder_log.h"
 #include "story/missions.h"
 
-void StartMission(int16_t /*index*/, int16_t /*mode*/) {}
-void PlaceMissionSites() {}
 void EnterArea(int16_t /*previousArea*/, int16_t /*quotasOnly*/) { NotePlaceholderCall("EnterArea"); }
-void DrawStageMarkers() {}
-void AdvanceMissionStage(int16_t /*stage*/, int16_t /*remote*/) { NotePlaceholderCall("AdvanceMissionStage"); }
 void EnterHouseDoor() {}
 void GenerateLoot(int16_t /*kind*/) {}
 void DrawFoundItemsPopup() { NotePlaceholderCall("DrawFoundItemsPopup"); }

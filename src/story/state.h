@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // -1 while a story mission runs.
 inline int16_t MissionRunning = 0;
@@ -36,9 +37,32 @@ inline int16_t MissionHouse = 0;
 // Number of the last stage, and the running one.
 inline int16_t StageCount = 0;
 inline int16_t CurrentStage = 0;
-// 1 in an episode's exit mission; the mission's fourth option flag.
+// 1 in an episode's exit mission.
 inline int16_t ExitMission = 0;
-inline int16_t MissionOption4 = 0;
+// The stage records of the loaded mission file: the street population while the stage runs
+// (one value per SpawnQuota entry), the kills that finish it, the say script started when it is
+// done, the search-circle flag, and the kind-0 and kind-1 quotas entering the stage really uses.
+inline std::array<int16_t, kStages> StageValue0{};
+inline std::array<int16_t, kStages> StageQuotaKind0{};
+inline std::array<int16_t, kStages> StageQuotaKind1{};
+inline std::array<int16_t, kStages> StageQuotaHumans{};
+inline std::array<int16_t, kStages> StageQuotaKind4{};
+inline std::array<int16_t, kStages> StageKillsNeeded{};
+inline std::array<int16_t, kStages> StageQuotaKind5{};
+inline std::array<int16_t, kStages> StageQuotaKind6{};
+inline std::array<int16_t, kStages> StageQuotaKind7{};
+inline std::array<int16_t, kStages> StageQuotaKind8{};
+inline std::array<int16_t, kStages> StageQuotaExtra{};
+inline std::array<int16_t, kStages> StageQuotaKind9{};
+inline std::array<int16_t, kStages> StageSearchArea{};
+inline std::array<int16_t, kStages> StageEntryQuotaKind0{};
+inline std::array<int16_t, kStages> StageEntryQuotaKind1{};
+// The loaded mission's title.
+inline std::string MissionTitle;
+// The best weapon of a list mission (network clients equip it).
+inline int16_t MissionWeapon = 0;
+// File names of the last loaded mission list (its titles go to the terminal's NameList).
+inline std::vector<std::string> MissionFileList{""};
 
 // ---- Say scripts ----------------------------------------------------------------------------
 // The running script's commands (the first empty one reads "stop"), the index of the command
@@ -168,7 +192,17 @@ inline int16_t CurrentHouse = -1;
 inline int16_t SiegeBuilding = 0;
 // Code of the running stage's objective (2003: bomb a truck).
 inline int16_t Objective = 0;
+// Objective codes: 2..999 reach that area id; the three sectors; kills; the boss; back to the
+// giver's house; a truck; a house's building with C4; its leader broken.
+constexpr int16_t ObjectiveSurface = 1000;
+constexpr int16_t ObjectiveSewers = 1001;
+constexpr int16_t ObjectiveCompound = 1002;
+constexpr int16_t ObjectiveKills = 2000;
+constexpr int16_t ObjectiveBoss = 2001;
+constexpr int16_t ObjectiveReturn = 2002;
 constexpr int16_t ObjectiveBombTruck = 2003;
+constexpr int16_t ObjectiveC4Building = 2004;
+constexpr int16_t ObjectiveTorture = 2005;
 // Kills counted toward the running stage.
 inline int16_t StageKills = 0;
 
@@ -182,12 +216,15 @@ inline int16_t ReturnToHouseMenuTimer = 0;
 inline int16_t MissionGoal = 0;
 // The supplied mission type (the scientists type is ScientistMission).
 inline int16_t MissionSupplied = 0;
-// The mission's weather and light options.
+inline int16_t& SuppliedMission = MissionSupplied;
+// The mission's weather and light options; the fourth (an overcast sky) is also known as the
+// mission's tint, and the street view clears it off the city surface.
 inline int16_t ExtraWeather = 0;
 inline int16_t Overcast = 0;
+inline int16_t& MissionOption4 = Overcast;
+inline int16_t& MissionTint = Overcast;
 inline int16_t NightMission = 0;
 inline int16_t& MissionNight = NightMission;
-inline int16_t MissionTint = 0;
 
 // ---- Read by the actor drawing (declared here by the actors; the missions set them) -------
 // The house an objective names (2004, 2005), and the house of the running work job.

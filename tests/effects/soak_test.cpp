@@ -170,6 +170,8 @@ Soak RunSoak(uint64_t seed, int frames) {
   LightHistoryX.fill(0);
   NetMarkerFrame.fill(0);
   CourageKillCount = 0;
+  // The day's kill count decides the dropped loot.
+  BodyCount = 0;
   C4Countdown = 0;
   FollowStep = 0;
   ArmorHits = 0;

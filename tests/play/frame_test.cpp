@@ -316,19 +316,24 @@ TEST_F(SectorChange, AMissionAdvancesOnlyWhenThisSectorIsItsGoal) {
     MissionRunning = plat::kTrue;
     Objective = objective;
     CurrentStage = 3;
-    PlaceholderLog.clear();
+    // Stage 4 asks for the surface: entering it sets that objective.
+    StageCount = 10;
+    StageType.fill(0);
+    StageKillsNeeded.fill(0);
+    StageType[4] = 5;
     RunFade();
     if (objective == 1001) {
       EXPECT_EQ(MissionRunning, plat::kTrue);
       EXPECT_EQ(CurrentStage, 4);
-      EXPECT_EQ(Calls("AdvanceMissionStage"), 1);
+      EXPECT_EQ(Objective, 1000);
     } else {
       EXPECT_EQ(MissionRunning, 0);
       EXPECT_EQ(CurrentStage, 3);
-      EXPECT_EQ(Calls("AdvanceMissionStage"), 0);
+      EXPECT_EQ(Objective, 1002);
     }
   }
   MissionRunning = 0;
+  StageCount = 0;
 }
 
 TEST_F(SectorChange, NoChangeInArcadeOrNetworkPlay) {
