@@ -188,6 +188,30 @@ TEST_F(FireTest, RoundsCasingsAndSmoke) {
   EXPECT_EQ(ShotWeapon, 12);
 }
 
+// The silencer's last handgun round equips the best other weapon mid-shot: the rest of the shot
+// is that weapon's (its round, its range and damage), while ShotWeapon still names the silencer.
+TEST_F(FireTest, TheSilencersLastRoundHandsTheShotToTheNextWeapon) {
+  ArcadeMode = 0;
+  OpenWorld = 0;
+  WeaponsOwned.fill(0);
+  WeaponsOwned[WeaponSilencer] = WeaponsOwned[WeaponSmg] = plat::kTrue;
+  Ammo.fill(0);
+  Ammo[0] = 1;
+  Ammo[WeaponSmg] = 10;
+  EquipWeapon(WeaponSilencer, 0, 0);
+  const WeaponStats smg = WeaponTableRow(WeaponSmg);
+  ASSERT_LT(WeaponTableRow(WeaponSilencer).range, 240);
+  ASSERT_GT(smg.range, 240);
+  PlaceNpc(3, KindZombie, 4240, 4000, 1000);  // beyond the silencer's reach, within the SMG's
+  int16_t shooter = 0;
+  FireWeapon(PlayerWeapon, shooter, 0, 0);
+  EXPECT_EQ(Ammo[0], 0);
+  EXPECT_EQ(PlayerWeapon, WeaponSmg);
+  EXPECT_EQ(ShotWeapon, WeaponSilencer);
+  EXPECT_EQ(Ammo[WeaponSmg], 9);
+  EXPECT_EQ(1000 - NpcHealth[3], AheadScore(240, smg.range, smg.damage));
+}
+
 TEST_F(FireTest, TheCloneSatelliteFiresFromItsCircle) {
   ArcadeMode = -1;
   PowerUpKind = 9;
