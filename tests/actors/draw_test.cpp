@@ -460,6 +460,12 @@ constexpr HumanPose kHumanPoses[] = {{0, 0},  {1, 2},  {1, 7},  {1, 12}, {1, 17}
                                      {3, 25}, {4, 0},  {5, 5},  {5, 25}, {6, 0},  {10, 3}, {10, 8},
                                      {11, 3}, {13, 0}, {14, 5}};
 constexpr int16_t kWeapons[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 21, 22};
+// Accessories as the dressers combine them: men's hair or hats with glasses, a second piece and a
+// beard; SWAT helmets, visors and caps; the rebels' band; the escort's goggles; the masks.
+constexpr std::array<int16_t, 4> kAccessoryCombos[] = {
+    {1, 5, 8, 21}, {2, 6, 9, 24}, {4, 5, 9, 22}, {3, 6, 8, 23}, {10, 11, 0, 0}, {3, 13, 10, 0},
+    {2, 5, 9, 0},  {1, 0, 12, 0}, {15, 44, 0, 0}, {15, 14, 0, 0}, {15, 31, 0, 0}, {10, 9, 0, 0},
+};
 
 // Every human look (legs, torso over its skin, head, accessory, weapon, kind) assembled in every
 // pose and facing is one connected silhouette: the layers meet.
@@ -477,6 +483,7 @@ TEST_F(Drawing, EveryHumanFigureIsOneSilhouette) {
     if (v != 14 && (v < 18 || v > 21) && v != 24 && v != 30) cases.push_back({"torso", v});
   for (int16_t v = 0; v <= 7; ++v) cases.push_back({"head", v});
   for (int16_t v = 1; v <= 44; ++v) cases.push_back({"accessory", v});
+  for (int16_t v = 0; v < static_cast<int16_t>(std::size(kAccessoryCombos)); ++v) cases.push_back({"combination", v});
   for (int16_t v : kWeapons) cases.push_back({"weapon", v});
   for (int16_t v : {KindCivilian, KindRebel, KindInfected}) cases.push_back({"kind", v});
   int broken = 0, drawn = 0;
@@ -492,6 +499,7 @@ TEST_F(Drawing, EveryHumanFigureIsOneSilhouette) {
         if (what == "torso") r.torsoLook = c.value;
         if (what == "head") r.headLook = c.value;
         if (what == "accessory") r.accessory = {c.value, 0, 0, 0};
+        if (what == "combination") r.accessory = kAccessoryCombos[c.value];
         if (what == "weapon") r.weapon = c.value;
         if (what == "kind") r.kind = c.value;
         r.state = p.state, r.timer = p.timer;
@@ -646,6 +654,14 @@ TEST_F(Drawing, ScreenshotCards) {
     rows.push_back(figure(r, lying));
   }
   cards("accessories", rows);
+  rows.clear();
+  for (const auto& combo : kAccessoryCombos) {
+    FigureRecord r = swat;
+    r.kind = KindCivilian, r.legsLook = 0, r.torsoLook = 3, r.headLook = 3, r.accessory = combo;
+    rows.push_back(figure(r, stand));
+    rows.push_back(figure(r, lying));
+  }
+  cards("combinations", rows);
   rows.clear();
   for (int16_t w : kWeapons)
     for (HumanPose p : {HumanPose{0, 0}, HumanPose{1, 7}, HumanPose{10, 3}, HumanPose{11, 3}, HumanPose{5, 5}}) {
