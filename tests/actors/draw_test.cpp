@@ -666,6 +666,7 @@ TEST_F(Drawing, ScreenshotCards) {
   for (int16_t w : kWeapons)
     for (HumanPose p : {HumanPose{0, 0}, HumanPose{1, 7}, HumanPose{10, 3}, HumanPose{11, 3}, HumanPose{5, 5}}) {
       FigureRecord r = swat;
+      r.legsLook = 7, r.torsoLook = 7;  // in white, so that the dark guns show
       r.weapon = w;
       rows.push_back(figure(r, p));
     }
