@@ -721,6 +721,8 @@ namespace {
 std::string SceneDir() {
   static std::string dir = [] {
     auto p = std::filesystem::temp_directory_path() / ("dm_actors_scene_" + std::to_string(getpid()));
+    // A folder left by an earlier process of the same number may hold links to a build that is gone.
+    std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     std::error_code ec;
     std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);

@@ -34,6 +34,8 @@ struct ScratchFolder {
 inline std::string ScratchDir() {
   static ScratchFolder folder{[] {
     auto p = std::filesystem::temp_directory_path() / ("dm_world_test_" + std::to_string(getpid()));
+    // A folder left by an earlier process of the same number may hold links to a build that is gone.
+    std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     // The scene graphics the generators load come from the built program folder.
     std::error_code ec;
