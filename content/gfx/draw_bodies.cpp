@@ -1498,56 +1498,66 @@ namespace {
 // seated rider, so the bike is left out wherever he sits in front of it. frame 1 is the second
 // riding frame: wheels turned, the frame bounced up.
 void AddBike(Parts& P, int f, int frame) {
-  Axes B(f);
+  Axes A(f);
+  // Model units: the bike is drawn at 1.3 times the sizes below.
+  constexpr float k = 1.3f;
+  auto B = [&](float x, float y, float z) { return A(x * k, y * k, z * k); };
+  auto cap = [&](V3 a, V3 b, float ra, float rb, Col c) -> Prim& { return P.Cap(a, b, ra * k, rb * k, c, fig::kLegs); };
   const Col tyre = C(30, 30, 34), chrome = C(178, 182, 190), paint = C(196, 44, 32), black = C(36, 34, 38);
-  const float bounce = frame ? 1.5f : 0;
+  const float bounce = frame ? 1.2f : 0;
   const float spin = frame ? kPi / 8 : 0;
   for (float wy : {-22.f, 22.f}) {
     V3 hub = B(0, wy, 11);
-    const int n = 18;
+    const int n = 20;
     for (int i = 0; i < n; ++i) {
       float a0 = i * 2 * kPi / n, a1 = (i + 1) * 2 * kPi / n;
-      P.Cap(hub + B(0, std::cos(a0) * 10, std::sin(a0) * 10), hub + B(0, std::cos(a1) * 10, std::sin(a1) * 10), 2.8f, 2.8f,
-            tyre, fig::kLegs);
+      cap(hub + B(0, std::cos(a0) * 10, std::sin(a0) * 10), hub + B(0, std::cos(a1) * 10, std::sin(a1) * 10), 2.6f, 2.6f, tyre);
     }
     for (int i = 0; i < 4; ++i) {
       float a = spin + i * kPi / 4;
-      P.Cap(hub + B(0, std::cos(a) * 7, std::sin(a) * 7), hub - B(0, std::cos(a) * 7, std::sin(a) * 7), 0.7f, 0.7f, chrome,
-            fig::kLegs);
+      cap(hub + B(0, std::cos(a) * 7, std::sin(a) * 7), hub - B(0, std::cos(a) * 7, std::sin(a) * 7), 0.6f, 0.6f, chrome);
     }
-    P.Ball(hub, 2.6f, chrome, fig::kLegs).shine = 0.6f;
+    cap(hub, hub, 2.4f, 2.4f, chrome).shine = 0.6f;
   }
   auto up = [&](float x, float y, float z) { return B(x, y, z + bounce); };
   // Fork and steering.
-  for (float xs : {-3.f, 3.f}) P.Cap(B(xs, 22, 11), up(xs, 15, 34), 1.6f, 1.6f, chrome, fig::kLegs).shine = 0.7f;
-  P.Cap(up(-11, 14, 41), up(11, 14, 41), 1.4f, 1.4f, black, fig::kLegs);
-  for (float xs : {-11.f, 11.f}) P.Cap(up(xs, 14, 41), up(xs * 1.15f, 13, 41), 1.9f, 1.9f, black, fig::kLegs);
-  P.Ball(up(0, 19, 34), 3, Col{1.6f, 1.5f, 1.1f}, fig::kLegs);  // headlight
-  P.Cap(up(0, 18, 25), up(0, 29, 21), 2.4f, 2, paint, fig::kLegs);  // front fender
+  for (float xs : {-3.f, 3.f}) cap(B(xs, 22, 11), up(xs, 15, 34), 1.5f, 1.5f, chrome).shine = 0.7f;
+  cap(up(-11, 14, 41), up(11, 14, 41), 1.3f, 1.3f, black);
+  for (float xs : {-11.f, 11.f}) cap(up(xs, 14, 41), up(xs * 1.15f, 13, 41), 1.8f, 1.8f, black);
+  cap(up(0, 19, 34), up(0, 19, 34), 2.8f, 2.8f, Col{1.6f, 1.5f, 1.1f});  // headlight
+  cap(up(0, 18, 25), up(0, 29, 21), 2.3f, 1.9f, paint);                  // front fender
   // Frame, engine, tank, seat, rear.
-  P.Cap(B(0, -22, 11), up(0, -4, 18), 1.8f, 1.8f, black, fig::kLegs);
-  P.Cap(up(0, -4, 18), up(0, 15, 33), 2, 2, black, fig::kLegs);
-  Prim& engine = P.Cap(up(0, -2, 15), up(0, 8, 15), 6.5f, 6, C(96, 98, 104), fig::kLegs);
-  engine.shine = 0.3f;
-  P.Cap(up(5, 2, 12), up(6, -26, 16), 2, 2.2f, chrome, fig::kLegs).shine = 0.8f;  // exhaust
-  Prim& tank = P.Cap(up(0, 1, 30), up(0, 13, 32), 6, 5, paint, fig::kLegs);
-  tank.shine = 0.8f;
-  P.Cap(up(0, -18, 29), up(0, -1, 30), 4.2f, 4.5f, black, fig::kLegs);  // seat
-  P.Cap(up(0, -30, 24), up(0, -15, 28), 3, 3, paint, fig::kLegs);      // rear fender
-  P.Ball(up(0, -30, 25), 1.6f, Col{1.6f, 0.2f, 0.2f}, fig::kLegs);     // tail light
-  // The rider's body, left blank: hips on the seat, torso up, thighs along the tank, feet on
-  // the pegs, arms to the bars.
-  auto hide = [&](V3 a, V3 b, float r) {
-    Prim& o = P.Cap(a, b, r, r, black, fig::kHead);
-    o.occluder = true;
+  cap(B(0, -22, 11), up(0, -4, 18), 1.7f, 1.7f, black);
+  cap(up(0, -4, 18), up(0, 15, 33), 1.9f, 1.9f, black);
+  cap(up(0, -2, 15), up(0, 8, 15), 6.2f, 5.8f, C(96, 98, 104)).shine = 0.3f;  // engine
+  cap(up(5, 2, 12), up(6, -26, 16), 1.9f, 2.1f, chrome).shine = 0.8f;        // exhaust
+  cap(up(0, 1, 30), up(0, 13, 32), 5.8f, 4.8f, paint).shine = 0.8f;          // tank
+  cap(up(0, -18, 29), up(0, -1, 30), 4.0f, 4.3f, black);                     // seat
+  cap(up(0, -30, 24), up(0, -15, 28), 2.9f, 2.9f, paint);                    // rear fender
+  cap(up(0, -30, 25), up(0, -30, 25), 1.5f, 1.5f, Col{1.6f, 0.2f, 0.2f});    // tail light
+  // The rider, left blank where he sits in front of the bike: the game puts his legs, torso
+  // and head cells at fixed offsets in the bike's cell (ground point (64, 59)); his body is
+  // placed on those screen points at the seat's depth.
+  struct Offsets {
+    float x, legs, torso, head;
   };
-  V3 hips = up(0, -6, 34), shoulders = up(0, 0, 52);
-  hide(hips, shoulders, 7);
-  hide(shoulders + V3{0, 0, 6}, shoulders + V3{0, 0, 14}, 6);
+  static const Offsets kAt[8] = {{50, 16, 18, 21}, {37, 15, 17, 20}, {34, 15, 17, 20}, {38, 17, 19, 22},
+                                 {48, 17, 19, 22}, {59, 20, 22, 25}, {63, 14, 16, 19}, {64, 13, 15, 18}};
+  const Offsets& o = kAt[f];
+  const V3 seat = up(0, -9, 31);
+  auto at = [&](float cx, float cy) { return fig::OnRayNear(Pt{cx - 64, cy - 59}, seat); };
+  V3 hips = at(o.x + 16, o.legs + 12), chest = at(o.x + 16, o.torso - 26 + 14), head = at(o.x + 16, o.head - 56 + 13);
+  auto hide = [&](V3 a, V3 b, float r) {
+    Prim& h = P.Cap(a, b, r, r, black, fig::kHead);
+    h.occluder = true;
+  };
+  hide(hips, chest, 7.5f);
+  hide(head, head, 6.5f);
   for (float xs : {-5.f, 5.f}) {
-    hide(hips + B(xs, 0, 0), up(xs * 1.2f, 8, 33), 4);
-    hide(up(xs * 1.2f, 8, 33), up(xs * 1.6f, 4, 13), 3.5f);
-    hide(shoulders + B(xs * 1.4f, 0, -2), up(xs * 2, 14, 41), 2.8f);
+    V3 side = A.R * xs, knee = hips + side * 1.2f + A.Fw * 11 + V3{0, 0, -2}, foot = knee + side * 0.2f + A.Fw * -2 + V3{0, 0, -14};
+    hide(hips + side, knee, 4);
+    hide(knee, foot, 3.5f);
+    hide(chest + side * 1.3f + V3{0, 0, 3}, up(xs * 1.6f, 14, 41), 2.8f);
   }
 }
 

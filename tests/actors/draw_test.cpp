@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../fixtures/camera_solve.h"
+#include "actors/combat.h"
 #include "actors/draw.h"
 #include "fixture.h"
 #include "platform/device.h"
@@ -792,6 +793,155 @@ TEST_F(Drawing, StreetSceneByDayAndNight) {
   }
   EXPECT_GT(drawnCells, 260 * 10);
   IsNight = 0;
+  plat::UseTestClock(false);
+}
+
+// The special kinds and the bosses on a generated street, run by the NPC update and drawn by
+// the street view's own frame, the NPC tables checked every frame: dogs and sewer dogs charging,
+// kind-8 creatures (one bursting), body creatures in a vision, a biter devouring and growing,
+// banshees screaming until their anchor is shot, each boss variant fighting in turn (half by day,
+// half by night), the ghost taking a civilian, the player on the bike. Named shots into
+// build/tests/actors/cards/special_street_*.png.
+TEST_F(Drawing, SpecialKindsAndBossesOnTheStreet) {
+  ClearGame();
+  plat::SetProgramDir(DM_DIST_DIR);
+  plat::UseTestClock(true, 1000);
+  MouseHeld = -1;  // skips the start-up splash
+  LoadGraphics();
+  plat::SetProgramDir(SceneDir());
+  setenv("DREDMOOR_SEED", "7", 1);  // the generator seeds itself from it
+  MapStyle = MapStyleSurface;
+  GenerateMap(0, 0, 0, 0, 0, 0);
+  unsetenv("DREDMOOR_SEED");
+  SpawnQuota = SpawnQuotaTable{};  // only the cast placed below
+  plat::SeedRnd(7);
+  DoorOpen.Fill(0);
+  plat::SetProgramDir(DM_DIST_DIR);
+  npc_test::PlaceOnStreet(128);
+  CurrentArea = 0;
+  ViewAngle = 3.925f;
+  UpdateViewMatrix();
+  ScreenMode = 0;
+  PlayerHealth = 99;
+  PlayerAngle = 90;
+  PlayerWeapon = 4;
+  PlayerTorsoLook = 3, PlayerLegsLook = 0, PlayerHeadLook = 4;
+  GodMode = -1;
+  const int16_t px = PlayerX, py = PlayerY;
+  // The camera where the street view's frame brings it: on the player at the view's zoom.
+  Zoom = 1.5f;
+  IsoProject(px, py);
+  Zoom = 0;
+  CameraX = ProjX - 320, CameraY = ProjY - 240;
+  auto put = [&](int16_t kind, int dx, int dy, int16_t look = 0) {
+    int16_t s = SpawnNpc(static_cast<int16_t>(px + dx), static_cast<int16_t>(py + dy), kind, 0, 0);
+    if (s >= 0) NpcTorsoLook[s] = look;
+    return s;
+  };
+  put(KindDog, -220, 140);
+  put(KindDog, 200, 180);
+  put(KindDog, -160, 220, 1);
+  put(KindDog, 120, 240, 1);
+  const int16_t carl = put(KindCarl, -90, 120);
+  put(KindCarl, 150, 60);
+  put(KindBody, -40, 60);
+  put(KindBody, 60, 90);
+  const int16_t biter = put(KindBiter, -140, -20);
+  for (int n = 0; n < 3; ++n) put(KindZombie, -140 + 40 * n, 30);
+  put(KindBanshee, 40, 200);
+  put(KindBanshee, -60, 230);
+  const int16_t anchor = put(KindBansheeAnchor, 0, 280);
+  ASSERT_GE(carl, 0);
+  ASSERT_GE(biter, 0);
+  ASSERT_GE(anchor, 0);
+  std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
+  std::filesystem::create_directories(dir);
+  auto shoot = [&](const std::string& name) {
+    plat::Flip();
+    plat::SaveScreenshot(dir + "/special_street_" + name + (IsNight == -1 ? "_night" : "_day") + ".png");
+  };
+  int16_t boss = -1;
+  int biterBiggest = 0, bursts = 0;
+  bool possessed = false;
+  for (int frame = 1; frame <= 560; ++frame) {
+    IsNight = 0;
+    if (frame < 100) GhostTimer = std::max<int16_t>(GhostTimer, 20);  // the body creatures' vision
+    if (frame == 30) NpcState[carl] = StateDying, NpcStateTimer[carl] = 18;
+    if (frame == 70 && NpcActive[anchor] == -1) DamageActor(anchor, 2000, 0, 0, 0, 0, 0);
+    // Each boss variant fights for 40 frames from frame 100, the first half by day.
+    const int b = frame >= 100 && frame < 420 ? (frame - 100) / 40 : -1, bt = (frame - 100) % 40;
+    if (frame == 100) {
+      // The bosses' stage: the crowd (with the sewer dogs the hit biter gave birth to) leaves;
+      // a few zombies and civilians stay round the boss's place.
+      EXPECT_GT(biterBiggest, 1);
+      for (int i = 0; i < kNpcSlots; ++i) NpcActive[i] = 0;
+      for (int n = 0; n < 3; ++n) put(KindZombie, 40 + 50 * n, 260);
+      put(KindCivilian, -60, 200);
+      put(KindSwat, 220, 120);
+    }
+    if (b >= 0 && bt == 0) {
+      if (boss >= 0) NpcActive[boss] = 0;
+      BossKind = static_cast<int16_t>(b);
+      BossSheetsLoaded = 0;
+      boss = SpawnNpc(static_cast<int16_t>(px + 90), static_cast<int16_t>(py + 150), KindBoss, 0, 0);
+      ASSERT_GE(boss, 0) << b;
+    }
+    if (b >= 0) {
+      IsNight = bt >= 20 ? -1 : 0;
+      if (b == 1 || b == 6) GhostTimer = std::max<int16_t>(GhostTimer, 10);
+      if (b == 5 && bt == 8) NpcState[boss] = StateBurst, NpcStateTimer[boss] = 0;
+    }
+    if (frame == 420 && boss >= 0) NpcActive[boss] = 0;
+    if (frame == 440) {
+      PlayerIsGhost = -1;
+      int free = kNpcSlots - 1;
+      for (int i = kNpcSlots - 1; i >= 4; --i)
+        if (NpcActive[i] == 0) free = i;
+      npc_test::PutNpc(free, KindCivilian, static_cast<int16_t>(px + 10), static_cast<int16_t>(py + 5));
+      NpcTorsoLook[free] = 5, NpcLegsLook[free] = 1, NpcHeadLook[free] = 2;
+    }
+    if (frame == 470) {
+      possessed = PlayerIsGhost == 0;
+      PlayerRiding = -1;
+      OpenWorld = -1;
+      PlayerVelX = 4;
+    }
+    if (frame > 470) Clock = frame > 520 ? 100 : 3000;  // the open world's clock makes the night
+    UpdateNpcs();
+    HealthFlash = 0;
+    PlayerHealth = 99;
+    ResetGamma();
+    plat::ColorFill(plat::BackBuffer(), nullptr, 0);
+    plat::D3D().BeginScene();
+    DrawWorldFrame();
+    plat::D3D().EndScene();
+    if (frame < 100) {
+      if (NpcActive[biter] == -1 && NpcKind[biter] == KindBiter) biterBiggest = std::max<int>(biterBiggest, NpcHealth[biter]);
+      if (NpcActive[carl] == 0) bursts = 1;
+      if (frame == 99)
+        for (int i = 0; i < kNpcSlots; ++i)
+          if (NpcActive[i] == -1 && NpcKind[i] == KindBanshee) EXPECT_EQ(NpcState[i], StateDying) << "a banshee outlived her anchor";
+    }
+    const auto problems = CheckNpcTables();
+    ASSERT_TRUE(problems.empty()) << "frame " << frame << ": " << problems.front();
+    if (frame == 20) shoot("dogs_vision");
+    if (frame == 40) shoot("carl_banshees");
+    if (frame == 90) shoot("anchor_shot");
+    if (b >= 0 && (bt == 15 || bt == 35)) shoot("boss" + std::to_string(b));
+    if (frame == 442) shoot("ghost");
+    if (frame == 500 || frame == 540) shoot("bike");
+    if (frame % 64 == 0) ResetEffectPool();
+  }
+  EXPECT_TRUE(possessed);
+  EXPECT_EQ(bursts, 1);
+  IsNight = 0;
+  BossKind = 0;
+  BossSheetsLoaded = 0;
+  PlayerRiding = 0;
+  OpenWorld = 0;
+  GhostTimer = 0;
+  PlayerVelX = 0;
+  Clock = 0;
   plat::UseTestClock(false);
 }
 

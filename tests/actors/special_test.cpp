@@ -88,6 +88,16 @@ TEST_F(Special, DevourPullsTwoAndEatsWithinFifteen) {
   EXPECT_EQ(NpcActive[1], -1);
   EXPECT_EQ(NpcHealth[0], 130);
   Joined = 0;
+  // A wall between them stops the pull: the wall on the east edge of cell (10, 10), x 703|704.
+  ClearGame();
+  OpenMap();
+  WallX(10, 10, 0) = 5;
+  PutNpc(0, KindBiter, 760, 670, StateWalk, 40);
+  PutNpc(1, KindZombie, 700, 670);
+  PutNpc(2, KindZombie, 760, 620);  // on the biter's side: pulled 10 px
+  DevourNearby(0);
+  EXPECT_LT(NpcX[1], 704);
+  EXPECT_EQ(NpcY[2], 630);
 }
 
 TEST_F(Special, DogColumnsLiftsAndWrap) {
@@ -329,6 +339,25 @@ TEST_F(Special, BansheeScreamHurtsOnFrameThreeWithinSixty) {
     Blits(7);
     EXPECT_EQ(PlayerHealth < 99, k.hurt) << k.timer << " " << k.dist;
   }
+}
+
+// The banshee shows herself to the player who looks at her: half bright straight ahead, a
+// quarter at 45 degrees, gone from 90 degrees on.
+TEST_F(Special, BansheeBrightestWhenLookedAt) {
+  PutNpc(7, KindBanshee, 4100, 4000, StateIdle);
+  PlayerX = 4000, PlayerY = 4000;
+  struct Case {
+    int16_t look;
+    int red;
+  };
+  for (const Case& k : {Case{0, 128}, Case{45, 64}, Case{315, 64}, Case{90, 0}, Case{270, 0}, Case{180, 0}}) {
+    PlayerAngle = k.look;
+    plat::D3D().Record(true);
+    DrawActor(7);
+    ASSERT_EQ(plat::D3D().Records().size(), 1u) << k.look;
+    EXPECT_EQ(static_cast<int>((plat::D3D().Records()[0].v[0].diffuse >> 16) & 255), k.red) << k.look;
+  }
+  plat::D3D().Record(false);
 }
 
 TEST_F(Special, AnchorLooksSoundsAndBlink) {
@@ -633,6 +662,47 @@ TEST_F(Boss, HumanoidPoseTableLayersAndLoading) {
   EXPECT_TRUE(Blits(9).empty());
 }
 
+// Variant 1 is seen only inside the ghost vision, which the player calls up within 75 px (and
+// a rare draw otherwise); unseen, it adds a body creature where it stands on about one drawn
+// frame in ten, dead or alive.
+TEST_F(Boss, GhostBeastVisionAndUnseenSpawning) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  BossKind = 1;
+  NpcHealth[9] = 5000;
+  PlayerX = 4050, PlayerY = 4000;
+  GhostTimer = 0;
+  EXPECT_EQ(Blits(9).size(), 2u);  // legs and torso, no arms layer
+  EXPECT_EQ(GhostTimer, 5);
+  EXPECT_EQ(GhostFlash, -1);
+  for (int16_t health : {int16_t{5000}, int16_t{0}}) {
+    SCOPED_TRACE(health);
+    NpcHealth[9] = health;
+    PlayerX = health > 0 ? 3000 : 4010;  // a dead one calls up nothing even from near
+    int seen = 0, spawned = 0;
+    for (int n = 0; n < 600; ++n) {
+      GhostTimer = 0;
+      for (int i = 10; i < kNpcSlots; ++i) NpcActive[i] = 0;
+      if (!Blits(9).empty()) ++seen;
+      for (int i = 10; i < kNpcSlots; ++i) {
+        if (NpcActive[i] != -1) continue;
+        ++spawned;
+        EXPECT_EQ(NpcKind[i], KindBody);
+        EXPECT_NEAR(NpcX[i], 4000, 1);
+      }
+    }
+    if (health > 0) {
+      EXPECT_GT(seen, 0);
+      EXPECT_LT(seen, 20);
+    } else {
+      EXPECT_EQ(seen, 0);
+    }
+    EXPECT_GT(spawned, 30);
+    EXPECT_LT(spawned, 100);
+  }
+  BossKind = 0;
+  GhostTimer = 0;
+}
+
 TEST_F(Boss, GunfireBurningAndVolleys) {
   if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
   BossKind = 5;
@@ -699,6 +769,15 @@ TEST_F(Boss, RingHalvesOnlyOnTheSurface) {
     want += d > 45 && d < 225;
   }
   EXPECT_EQ(back, want);
+  // Facing 0 or 90 degrees, 15 behind: the sprites at exactly 45 and 225 are the front's.
+  for (int16_t angle : {0, 90}) {
+    NpcAngle[9] = angle;
+    auto c = Blits(9);
+    size_t n = 0;
+    while (n < c.size() && c[n].surface == DogSheets[1].get()) ++n;
+    EXPECT_EQ(n, 15u) << angle;
+  }
+  NpcAngle[9] = 0;
   for (auto& r : b)
     if (r.surface == DogSheets[1].get()) EXPECT_EQ(r.rect.bottom - r.rect.top, 34);
   MapStyle = 1;
