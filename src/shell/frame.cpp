@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "story/say.h"
 #include "terminal/state.h"
+#include "story/area.h"
 #include "terminal/terminal.h"
 
 namespace {

@@ -3,7 +3,4 @@
 #include "play/placeholder_log.h"
 #include "story/missions.h"
 
-void UpdateSiege() { NotePlaceholderCall("UpdateSiege"); }
-void UpdateBuildingObjectives() { NotePlaceholderCall("UpdateBuildingObjectives"); }
-void SpawnGuardSquad() { NotePlaceholderCall("SpawnGuardSquad"); }
 void RunHouseMenu() { NotePlaceholderCall("RunHouseMenu"); }

@@ -5,7 +5,5 @@
 #include "play/placeholder_log.h"
 #include "story/missions.h"
 
-void EnterArea(int16_t /*previousArea*/, int16_t /*quotasOnly*/) { NotePlaceholderCall("EnterArea"); }
-void EnterHouseDoor() {}
 void GenerateLoot(int16_t /*kind*/) {}
 void DrawFoundItemsPopup() { NotePlaceholderCall("DrawFoundItemsPopup"); }

@@ -10,7 +10,7 @@ inline int16_t MissionRunning = 0;
 // -1 while a say script runs; -1 from the script's "lock" verb until the script ends.
 inline int16_t ScriptRunning = 0;
 inline int16_t ScriptLock = 0;
-// Defenders spawned in the current building siege, 0 while none runs.
+// 0 while no building siege runs; during one, 1 + the attackers sent so far.
 inline int16_t SiegeCount = 0;
 
 // ---- Mission stages -------------------------------------------------------------------------
@@ -115,6 +115,9 @@ inline int16_t QuietMode = 0;
 // ---- Read by the shell (declared here by the shell; the house rules set it) ----------------
 // -1 while the in-house menu is up.
 inline int16_t HouseMenuOpen = 0;
+// The menu's list 0..14 and its highlighted row; both kept while the menu is closed.
+inline int16_t HouseMenuState = 0;
+inline int16_t HouseMenuChoice = 0;
 
 // The kind of the running job: 1 an escort (the escorted survivor is party member 3), 0 a delivery.
 inline int16_t JobIsEscort = 0;
@@ -190,6 +193,11 @@ inline std::array<std::string, 7> DescriptionLines;
 inline int16_t CurrentHouse = -1;
 // The besieged house's index.
 inline int16_t SiegeBuilding = 0;
+// The besieged building's doors by side (0 top, 1 bottom, 2 left, 3 right): -1 when the side
+// has one, and its cell in the entrance grid.
+inline std::array<int16_t, 4> SiegeEntranceOpen{};
+inline std::array<int16_t, 4> SiegeEntranceX{};
+inline std::array<int16_t, 4> SiegeEntranceY{};
 // Code of the running stage's objective (2003: bomb a truck).
 inline int16_t Objective = 0;
 // Objective codes: 2..999 reach that area id; the three sectors; kills; the boss; back to the
@@ -205,6 +213,13 @@ constexpr int16_t ObjectiveC4Building = 2004;
 constexpr int16_t ObjectiveTorture = 2005;
 // Kills counted toward the running stage.
 inline int16_t StageKills = 0;
+
+// ---- Area entry -----------------------------------------------------------------------------
+// Area ids of the last six buildings entered, oldest first (entry 5 the latest). Kept through
+// map loads and sector changes, never saved.
+inline std::array<int16_t, 6> RecentAreas{};
+// -1 once the house's leader has taken the Stimulyte deal in this visit (a civilian house).
+inline int16_t StimulyteDealt = 0;
 
 // ---- Missions and the say scripts ---------------------------------------------------------
 // Frames before the running say script's next line.

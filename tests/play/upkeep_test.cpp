@@ -246,11 +246,18 @@ TEST(Areas, ASurvivorIsOfferedOnlyWhileThePartyHasRoomAndTheBuildingIsUnmarked) 
   OpenWorld = plat::kTrue;
   PartyPresent.fill(plat::kTrue);
   SurvivorRolled.fill(0);
+  // An empty block of the key sector during a mission: neither the area entry nor a guard
+  // squad draws.
+  CurrentSector = 5;
+  AreaInhabitants[3] = 0;
+  MissionRunning = plat::kTrue;
   const uint64_t before = plat::RndDraws();
   f.StepInto(3);
   // The street's reaction draws once or twice; a full party takes no survivor draw.
   EXPECT_LE(plat::RndDraws() - before, 2u);
   EXPECT_EQ(SurvivorRolled[3], 0) << "left unmarked";
+  CurrentSector = 0;
+  MissionRunning = 0;
 }
 
 // ---- Deaths with saves ------------------------------------------------------------------------

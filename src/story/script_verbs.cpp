@@ -1,0 +1,214 @@
+// The story's state as scripted runs read it ("at N dump story FILE"), and the test helper that
+// puts the player where a run wants him ("at N dump goto ...").
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "actors/state.h"
+#include "platform/rt.h"
+#include "platform/script.h"
+#include "play/state.h"
+#include "story/area.h"
+#include "story/state.h"
+#include "world/state.h"
+
+namespace {
+
+void DumpStory(const std::vector<std::string>& args) {
+  if (args.empty()) return;
+  std::vector<std::pair<std::string, long long>> f;
+  auto add = [&f](const std::string& name, long long v) { f.emplace_back(name, v); };
+  auto addN = [&add](const std::string& name, size_t i, long long v) { add(name + std::to_string(i), v); };
+  add("CurrentSector", CurrentSector);
+  add("MapStyle", MapStyle);
+  add("CurrentArea", CurrentArea);
+  add("SectorFade", SectorFade);
+  add("NextSector", NextSector);
+  add("NextSectorEntry", NextSectorEntry);
+  add("HeldLeaderHouse", HeldLeaderHouse);
+  add("CurrentHouse", CurrentHouse);
+  add("SiteCount", SiteCount);
+  for (size_t i = 0; i < 4; ++i) {
+    addN("SiteX", i, SiteX[i]);
+    addN("SiteY", i, SiteY[i]);
+    addN("SiteKind", i, SiteKind[i]);
+    addN("SiteState", i, SiteState[i]);
+  }
+  for (size_t i = 0; i < RecentAreas.size(); ++i) addN("RecentAreas", i, RecentAreas[i]);
+  add("QuotaZombies", SpawnQuota.Zombies);
+  add("QuotaDogs", SpawnQuota.Dogs);
+  add("QuotaHumans", SpawnQuota.Humans);
+  add("QuotaSoldiers", SpawnQuota.Soldiers);
+  add("QuotaBodies", SpawnQuota.Bodies);
+  add("QuotaInfected", SpawnQuota.Infected);
+  add("QuotaZombie2", SpawnQuota.Zombie2);
+  add("QuotaCarl", SpawnQuota.Carl);
+  add("QuotaKills", SpawnQuota.Kills);
+  add("QuotaBiters", SpawnQuota.Biters);
+  add("QuotaBanshees", SpawnQuota.Banshees);
+  add("SiegeCount", SiegeCount);
+  add("SiegeBuilding", SiegeBuilding);
+  for (size_t i = 0; i < 4; ++i) {
+    addN("SiegeEntranceOpen", i, SiegeEntranceOpen[i]);
+    addN("SiegeEntranceX", i, SiegeEntranceX[i]);
+    addN("SiegeEntranceY", i, SiegeEntranceY[i]);
+  }
+  for (size_t h = 0; h < kHouses; ++h) addN("HouseControl", h, HouseControl[h]);
+  add("SwatStanding", SwatStanding);
+  add("RebelStanding", RebelStanding);
+  add("Keys", Keys);
+  for (size_t i = 0; i < 10; ++i) addN("KeyBuilding", i, KeyBuilding[i]);
+  for (size_t i = 0; i < 10; ++i) addN("KeyBuildingState", i, KeyBuildingState[i]);
+  add("RewardBuilding", RewardBuilding);
+  for (size_t i = 0; i < 4; ++i) addN("ExitBuildings", i, ExitBuildings[i]);
+  add("BikeTileX", BikeTileX);
+  add("BikeTileY", BikeTileY);
+  add("StimulyteDealt", StimulyteDealt);
+  add("LeaderTaped", LeaderTaped);
+  add("HouseMenuOpen", HouseMenuOpen);
+  add("HouseMenuState", HouseMenuState);
+  add("HouseMenuChoice", HouseMenuChoice);
+  add("ReturnToHouseMenu", ReturnToHouseMenu);
+  add("JobActive", JobActive);
+  add("JobTarget", JobTarget);
+  add("Cash", Cash);
+  add("PlayerHealth", PlayerHealth);
+  for (size_t m = 0; m < PartyPresent.size(); ++m) {
+    addN("PartyPresent", m, PartyPresent[m]);
+    addN("PartyHealth", m, PartyHealth[m]);
+    addN("PartyInfection", m, PartyInfection[m]);
+  }
+  add("MissionRunning", MissionRunning);
+  add("Objective", Objective);
+  add("CurrentStage", CurrentStage);
+  add("ScriptRunning", ScriptRunning);
+  std::ofstream out(args[0], std::ios::trunc);
+  for (const auto& [name, v] : f) out << name << ' ' << v << '\n';
+  out << "PendingScript \"" << PendingScript << "\"\n";
+}
+
+void PlaceAt(int cx, int cy, int dx = 48, int dy = 48) {
+  PlayerX = plat::S16(cx * 64 + dx);
+  PlayerY = plat::S16(cy * 64 + dy);
+}
+
+bool AtCentreOf(int area) {
+  if (!IsBuildingArea(area)) return false;
+  const CellRect& r = AreaRect(area);
+  PlaceAt(CentreCellX(r), CentreCellY(r));
+  return true;
+}
+
+// Two cells outside the building's door, facing it, so real keys walk the player in.
+bool OutsideDoorOf(int area) {
+  if (!IsBuildingArea(area)) return false;
+  const CellRect& r = AreaRect(area);
+  const BuildingNumber b = BuildingOf(AreaId(area));
+  const int x = BuildingDoorX[b], y = BuildingDoorY[b];
+  if (y == r.top - 1) {
+    PlaceAt(x, r.top - 2, 32, 32), PlayerAngle = 90;
+  } else if (y == r.bottom && x >= r.left && x <= r.right) {
+    PlaceAt(x, r.bottom + 2, 32, 32), PlayerAngle = 270;
+  } else if (x == r.left - 1) {
+    PlaceAt(r.left - 2, y, 32, 32), PlayerAngle = 0;
+  } else {
+    PlaceAt(r.right + 2, y, 32, 32), PlayerAngle = 180;
+  }
+  return true;
+}
+
+int HouseOf(const std::string& which) {
+  for (int h = 0; h < kHouses; ++h) {
+    const auto i = static_cast<size_t>(h);
+    if (!IsBuildingArea(HouseBuilding[i])) continue;
+    const bool owned = HouseControl[i] > 0;
+    if (which == "owned" ? owned
+        : which == "rebel" ? !owned && HouseFaction[i] == FactionRebels
+        : which == "civilian" ? !owned && HouseFaction[i] == FactionCivilians
+        : which == "swat" ? !owned && HouseFaction[i] == FactionSwat
+                          : std::to_string(h) == which)
+      return h;
+  }
+  return -1;
+}
+
+bool IsExitOrHouse(int area) {
+  for (int e = 0; e < 4; ++e)
+    if (ExitBuildings[e] == area) return true;
+  for (int16_t b : HouseBuilding)
+    if (b == area) return true;
+  return false;
+}
+
+// An ordinary building of the map, not a house, an exit or one of the recent entries.
+int OrdinaryBuilding() {
+  for (int id = 2; id < kMaxBuildings; ++id) {
+    const CellRect& r = BuildingRect[AreaId(id)];
+    if (r.right - r.left < 4 || r.bottom - r.top < 4) continue;
+    if (!OnGrid(CentreCellX(r), CentreCellY(r)) || CellBuilding(CentreCellX(r), CentreCellY(r)) != id) continue;
+    if (IsExitOrHouse(id)) continue;
+    bool recent = false;
+    for (int16_t a : RecentAreas) recent = recent || a == id;
+    if (!recent) return id;
+  }
+  return -1;
+}
+
+int ObjectiveArea() {
+  if (Objective >= 2 && Objective < kMaxBuildings) return Objective;
+  auto houseArea = [](int h) { return h >= 0 && h < kHouses ? HouseBuilding[static_cast<size_t>(h)] : -1; };
+  if (Objective == ObjectiveReturn) return houseArea(MissionHouse);
+  if (Objective == 2004 || Objective == 2005) return houseArea(ObjectiveTarget);
+  if (Objective >= 1000 && Objective <= 1002) {
+    const int to = Objective - 1000;
+    if (MapStyle == MapStyleSurface) return ExitBuildings[to == 2 ? 1 : 0];
+    return ExitBuildings[0];
+  }
+  return -1;
+}
+
+// goto [door] house rebel|civilian|swat|owned|H, exit E, key K, reward, trapdoor, site0,
+// objective. The frame's own area check enters the building, except for trapdoor, which raises
+// the trap door that the rare draw of an ordinary building gives.
+void Goto(const std::vector<std::string>& args) {
+  size_t a = 0;
+  const bool door = a < args.size() && args[a] == "door";
+  if (door) ++a;
+  if (a >= args.size()) return;
+  const std::string what = args[a];
+  const std::string arg = a + 1 < args.size() ? args[a + 1] : "";
+  auto go = [door](int area) { return door ? OutsideDoorOf(area) : AtCentreOf(area); };
+  auto number = [](const std::string& s, int hi) {
+    const int v = std::atoi(s.c_str());
+    return v >= 0 && v <= hi ? v : 0;
+  };
+  if (what == "house") {
+    const int h = HouseOf(arg);
+    if (h >= 0) go(HouseBuilding[static_cast<size_t>(h)]);
+  } else if (what == "exit") {
+    go(ExitBuildings[number(arg, 3)]);
+  } else if (what == "key") {
+    go(KeyBuilding[number(arg, 9)]);
+  } else if (what == "reward") {
+    go(RewardBuilding);
+  } else if (what == "objective") {
+    go(ObjectiveArea());
+  } else if (what == "site0") {
+    PlaceAt(SiteX[0], SiteY[0]);
+  } else if (what == "trapdoor") {
+    const int id = OrdinaryBuilding();
+    if (id < 0 || !AtCentreOf(id)) return;
+    PlayerX = plat::S16(PlayerX + 64);
+    CurrentArea = PlayerArea = plat::S16(id);
+    RaiseTrapDoor();
+  }
+}
+
+}  // namespace
+
+void RegisterStoryScriptVerbs() {
+  plat::RegisterScriptVerb("story", DumpStory);
+  plat::RegisterScriptVerb("goto", Goto);
+}
