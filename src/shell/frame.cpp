@@ -11,9 +11,9 @@
 #include "play/frame_parts.h"
 #include "play/play.h"
 #include "shell/shell.h"
+#include "story/area.h"
 #include "story/say.h"
 #include "terminal/state.h"
-#include "story/area.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -54,6 +54,7 @@ void Init() {
   RegisterPlayScriptVerbs();
   RegisterStoryScriptVerbs();
   RegisterTerminalScriptVerbs();
+  RegisterStoryAreaVerbs();
   // Without a sound device the mixer runs on its null device and the game stays silent.
   plat::OpenAudio();
   LoadMusicLoops();

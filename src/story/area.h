@@ -20,5 +20,5 @@ void ClearNpcSlots();
 // The trap door that the rare draw of an ordinary building raises, in the area the player is
 // in (a test helper's shortcut past the draw).
 void RaiseTrapDoor();
-// The story's verbs of the scripted runs.
-void RegisterStoryScriptVerbs();
+// The verbs of the scripted runs that show and move the player's story state.
+void RegisterStoryAreaVerbs();

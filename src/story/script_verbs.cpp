@@ -208,7 +208,7 @@ void Goto(const std::vector<std::string>& args) {
 
 }  // namespace
 
-void RegisterStoryScriptVerbs() {
+void RegisterStoryAreaVerbs() {
   plat::RegisterScriptVerb("story", DumpStory);
   plat::RegisterScriptVerb("goto", Goto);
 }
