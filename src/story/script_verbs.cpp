@@ -11,6 +11,7 @@
 #include "platform/script.h"
 #include "play/state.h"
 #include "story/area.h"
+#include "story/houses.h"
 #include "story/state.h"
 #include "world/state.h"
 
@@ -98,6 +99,15 @@ bool AtCentreOf(int area) {
   if (!IsBuildingArea(area)) return false;
   const CellRect& r = AreaRect(area);
   PlaceAt(CentreCellX(r), CentreCellY(r));
+  return true;
+}
+
+// The exact middle the key sector's objectives measure from.
+bool AtCentrePixelOf(int area) {
+  if (!IsBuildingArea(area)) return false;
+  const CellRect& r = AreaRect(area);
+  PlayerX = plat::S16(plat::Near((r.right - r.left) / 2.0 + r.left) * 64 + 32);
+  PlayerY = plat::S16(plat::Near((r.bottom - r.top) / 2.0 + r.top) * 64 + 32);
   return true;
 }
 
@@ -190,9 +200,21 @@ void Goto(const std::vector<std::string>& args) {
   } else if (what == "exit") {
     go(ExitBuildings[number(arg, 3)]);
   } else if (what == "key") {
-    go(KeyBuilding[number(arg, 9)]);
+    if (!door) AtCentrePixelOf(KeyBuilding[number(arg, 9)]);
+    else go(KeyBuilding[number(arg, 9)]);
   } else if (what == "reward") {
-    go(RewardBuilding);
+    if (!door) AtCentrePixelOf(RewardBuilding);
+    else go(RewardBuilding);
+  } else if (what == "building") {
+    go(OrdinaryBuilding());
+  } else if (what == "again") {
+    go(RecentAreas[5]);
+  } else if (what == "gypsy") {
+    for (int h = 0; h < kHouses; ++h)
+      if (LeaderAccessory[static_cast<size_t>(h)][2] == 33 && IsBuildingArea(HouseBuilding[static_cast<size_t>(h)])) {
+        go(HouseBuilding[static_cast<size_t>(h)]);
+        break;
+      }
   } else if (what == "objective") {
     go(ObjectiveArea());
   } else if (what == "site0") {
@@ -206,9 +228,48 @@ void Goto(const std::vector<std::string>& args) {
   }
 }
 
+// Test helper: what a house-menu row, an item or a fight would set, until those exist.
+//   close | talk | takeover   the menu closed, the leader's story, the hostile takeover
+//   own C                     the house's control := C (3 the Stimulyte deal, 2 supply due)
+//   job H                     a job running to house H
+//   mission O | nomission     a story mission with objective O running, or none
+//   health N | strength N     the player's health, the house's strength
+void Row(const std::vector<std::string>& args) {
+  if (args.empty()) return;
+  const std::string& what = args[0];
+  const int v = args.size() > 1 ? std::atoi(args[1].c_str()) : 0;
+  const int16_t h = HeldLeaderHouse;
+  const bool house = h >= 0 && h < kHouses;
+  if (what == "close") {
+    HouseMenuOpen = 0;
+  } else if (what == "talk" && house) {
+    HouseMenuOpen = 0;
+    ReturnToHouseMenu = plat::kTrue;
+    TellLeaderStory(h);
+  } else if (what == "takeover" && house) {
+    HouseMenuOpen = 0;
+    StartBuildingAssault(h);
+  } else if (what == "own" && house) {
+    HouseControl[static_cast<size_t>(h)] = plat::S16(v);
+  } else if (what == "strength" && house) {
+    HouseStrength[static_cast<size_t>(h)] = plat::S16(v);
+  } else if (what == "job") {
+    JobActive = plat::kTrue;
+    JobTarget = plat::S16(v);
+  } else if (what == "mission") {
+    MissionRunning = plat::kTrue;
+    Objective = plat::S16(v);
+  } else if (what == "nomission") {
+    MissionRunning = 0;
+  } else if (what == "health") {
+    PlayerHealth = plat::S16(v);
+  }
+}
+
 }  // namespace
 
 void RegisterStoryAreaVerbs() {
+  plat::RegisterScriptVerb("row", Row);
   plat::RegisterScriptVerb("story", DumpStory);
   plat::RegisterScriptVerb("goto", Goto);
 }
