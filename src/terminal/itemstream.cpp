@@ -37,33 +37,40 @@ ItemWriter& ItemWriter::Bool(int v) {
 
 namespace {
 // std::to_chars gives the shortest round-trip text and ignores the locale; exponent forms are
-// expanded so the file only ever holds plain decimals with a point.
+// expanded so the file only ever holds plain decimals with a point. The buffer holds the
+// longest of them (the smallest subnormal double has 324 places after the point). False when
+// the value has no text.
 template <typename T>
-std::string FloatText(T v) {
+bool FloatText(T v, std::string& s) {
   if (!std::isfinite(v)) v = 0;
-  char buf[64];
+  char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  std::string s(buf, r.ptr);
+  if (r.ec != std::errc()) return false;
+  s.assign(buf, r.ptr);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
   }
   if (s == "-0") s = "0";
-  return s;
+  return true;
 }
 }  // namespace
 
-ItemWriter& ItemWriter::Float(float v) {
+template <typename T>
+ItemWriter& ItemWriter::Floating(T v) {
   Sep();
-  out_ += FloatText(v);
+  std::string s;
+  if (FloatText(v, s)) {
+    out_ += s;
+  } else {
+    out_ += '0';
+    if (failure_.empty()) failure_ = "a number could not be written";
+  }
   return *this;
 }
 
-ItemWriter& ItemWriter::Double(double v) {
-  Sep();
-  out_ += FloatText(v);
-  return *this;
-}
+ItemWriter& ItemWriter::Float(float v) { return Floating(v); }
+ItemWriter& ItemWriter::Double(double v) { return Floating(v); }
 
 ItemWriter& ItemWriter::EndLine() {
   out_ += "\r\n";
@@ -72,6 +79,10 @@ ItemWriter& ItemWriter::EndLine() {
 }
 
 bool ItemWriter::SaveTo(const std::string& path, std::string* error) const {
+  if (!failure_.empty()) {
+    if (error) *error = path + ": " + failure_;
+    return false;
+  }
   std::string text = out_;
   if (lineOpen_) text += "\r\n";
   return plat::WriteFileAtomic(path, text, error);
@@ -82,9 +93,10 @@ bool ItemWriter::SaveTo(const std::string& path, std::string* error) const {
 ItemReader::ItemReader(std::string data) : data_(std::move(data)) {}
 
 std::optional<ItemReader> ItemReader::Open(const std::string& path, std::string* error) {
-  auto data = plat::ReadFile(path);
+  std::string why;
+  auto data = plat::ReadFile(path, &why);
   if (!data) {
-    if (error) *error = "cannot read " + path;
+    if (error) *error = "cannot read " + why;
     return std::nullopt;
   }
   return ItemReader(std::move(*data));
@@ -93,7 +105,7 @@ std::optional<ItemReader> ItemReader::Open(const std::string& path, std::string*
 bool ItemReader::Fail(const std::string& why) {
   if (ok_) {
     ok_ = false;
-    error_ = "item " + std::to_string(items_ + 1) + ": " + why;
+    error_ = "item " + std::to_string(current_) + ": " + why;
   }
   return false;
 }
@@ -114,6 +126,7 @@ bool ItemReader::AtEnd() {
 // consumed.
 bool ItemReader::Next(std::string& raw, bool& quoted) {
   if (!ok_) return false;
+  current_ = items_ + 1;
   while (pos_ < data_.size() && (IsSpace(data_[pos_]) || IsLineEnd(data_[pos_]))) ++pos_;
   if (pos_ >= data_.size()) return Fail("the file ends early");
   raw.clear();
@@ -155,15 +168,15 @@ bool ItemReader::Str(std::string& out) {
 }
 
 // Plain decimal numbers only: an optional sign, digits, an optional point and digits. No
-// exponents or hexadecimal forms. #TRUE# and #FALSE# read as -1 and 0.
-bool ItemReader::Number(double& out, bool integral) {
+// exponents or hexadecimal forms. #TRUE# and #FALSE# read as -1 and 0, an empty item as 0.
+// `text` is the number without a leading plus, ready for from_chars.
+bool ItemReader::NumberText(std::string& text) {
   std::string raw;
   bool quoted;
   if (!Next(raw, quoted)) return false;
   if (quoted) return Fail("a string where a number belongs");
-  if (raw == "#TRUE#") { out = -1; return true; }
-  if (raw == "#FALSE#") { out = 0; return true; }
-  if (raw.empty()) { out = 0; return true; }  // an empty item reads as 0
+  if (raw == "#TRUE#") { text = "-1"; return true; }
+  if (raw == "#FALSE#" || raw.empty()) { text = "0"; return true; }
   size_t i = 0;
   if (raw[i] == '-' || raw[i] == '+') ++i;
   bool digits = false, point = false;
@@ -173,18 +186,28 @@ bool ItemReader::Number(double& out, bool integral) {
     else return Fail("not a number: \"" + raw.substr(0, 32) + "\"");
   }
   if (!digits) return Fail("not a number: \"" + raw.substr(0, 32) + "\"");
-  double v = 0;
-  const char* b = raw.c_str() + (raw[0] == '+' ? 1 : 0);
-  auto r = std::from_chars(b, raw.c_str() + raw.size(), v);
-  if (r.ec != std::errc() || !std::isfinite(v)) return Fail("number out of range");
-  if (integral) v = std::nearbyint(v);
+  text = raw[0] == '+' ? raw.substr(1) : raw;
+  return true;
+}
+
+// Each kind is parsed straight into its own type: a float read through a double would be
+// rounded twice and could land on the neighbouring float.
+template <typename T>
+bool ItemReader::Number(T& out) {
+  std::string text;
+  if (!NumberText(text)) return false;
+  T v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+    return Fail("number out of range");
   out = v;
   return true;
 }
 
 bool ItemReader::Int16(int16_t& out) {
   double v;
-  if (!Number(v, true)) return false;
+  if (!Number(v)) return false;
+  v = std::nearbyint(v);
   if (v < -32768 || v > 32767) return Fail("number out of range");
   out = static_cast<int16_t>(v);
   return true;
@@ -192,7 +215,8 @@ bool ItemReader::Int16(int16_t& out) {
 
 bool ItemReader::Int32(int32_t& out) {
   double v;
-  if (!Number(v, true)) return false;
+  if (!Number(v)) return false;
+  v = std::nearbyint(v);
   if (v < -2147483648.0 || v > 2147483647.0) return Fail("number out of range");
   out = static_cast<int32_t>(v);
   return true;
@@ -200,25 +224,14 @@ bool ItemReader::Int32(int32_t& out) {
 
 bool ItemReader::Bool(int16_t& out) {
   double v;
-  if (!Number(v, false)) return false;
+  if (!Number(v)) return false;
   out = v != 0 ? -1 : 0;
   return true;
 }
 
-bool ItemReader::Float(float& out) {
-  double v;
-  if (!Number(v, false)) return false;
-  if (std::fabs(v) > 3.4e38) return Fail("number out of range");
-  out = static_cast<float>(v);
-  return true;
-}
+bool ItemReader::Float(float& out) { return Number(out); }
 
-bool ItemReader::Double(double& out) {
-  double v;
-  if (!Number(v, false)) return false;
-  out = v;
-  return true;
-}
+bool ItemReader::Double(double& out) { return Number(out); }
 
 bool ItemReader::Skip() {
   std::string raw;

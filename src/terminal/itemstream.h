@@ -26,12 +26,17 @@ class ItemWriter {
   ItemWriter& EndLine();
 
   const std::string& Text() const { return out_; }
+  // Empty, or why a value could not be written (SaveTo then refuses to write).
+  const std::string& failure() const { return failure_; }
   // Writes the text by atomic replace. On failure returns false with the reason.
   bool SaveTo(const std::string& path, std::string* error = nullptr) const;
 
  private:
   void Sep();
+  template <typename T>
+  ItemWriter& Floating(T v);
   std::string out_;
+  std::string failure_;
   bool lineOpen_ = false;
 };
 
@@ -62,10 +67,13 @@ class ItemReader {
  private:
   bool Next(std::string& raw, bool& quoted);
   bool Fail(const std::string& why);
-  bool Number(double& out, bool integral);
+  bool NumberText(std::string& text);
+  template <typename T>
+  bool Number(T& out);
   std::string data_;
   size_t pos_ = 0;
   int items_ = 0;
+  int current_ = 0;  // the item being read
   bool ok_ = true;
   std::string error_;
 };

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 TEST(ItemStream, WritesOneLinePerWriteWithCrLf) {
   ItemWriter w;
@@ -91,4 +95,80 @@ TEST(ItemStream, ACutFileFailsInsteadOfReadingPastItsEnd) {
   float c;
   ASSERT_TRUE(whole.Str(name) && whole.Int16(a) && whole.Bool(b) && whole.Float(c) && whole.Str(last));
   EXPECT_EQ(last, "end");
+}
+
+TEST(ItemStream, EveryNumberTheWriterWritesReadsBackExactly) {
+  // The ends of both ranges, the smallest subnormals, and values whose plain decimal text is
+  // longer than any fixed buffer of a few dozen places.
+  std::vector<double> doubles = {0, -0.0, 1e64, -1e64, 1e300, std::numeric_limits<double>::max(),
+                                 -std::numeric_limits<double>::max(), 1e-45, 1e-300,
+                                 std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min()};
+  std::vector<float> floats = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                               std::nextafter(std::numeric_limits<float>::max(), 0.0f), 3.4e38f, 3.40001e38f,
+                               std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
+  // A sweep over the float bit patterns of both signs, every exponent included.
+  for (uint32_t bits = 0; bits < 0x7F800000u; bits += 40009) {
+    float f;
+    std::memcpy(&f, &bits, 4);
+    floats.push_back(f);
+    floats.push_back(-f);
+  }
+  ItemWriter w;
+  for (double d : doubles) w.Double(d);
+  for (float f : floats) w.Float(f);
+  EXPECT_EQ(w.failure(), "");
+  ItemReader r(w.Text());
+  for (double d : doubles) {
+    double back = -1;
+    ASSERT_TRUE(r.Double(back)) << d << ": " << r.error();
+    EXPECT_EQ(back, d);
+  }
+  for (float f : floats) {
+    float back = -1;
+    ASSERT_TRUE(r.Float(back)) << f << ": " << r.error();
+    ASSERT_EQ(back, f);
+  }
+  // The plain text of a double is all digits, however large.
+  const std::string text = ItemWriter().Double(1e64).Text();
+  EXPECT_EQ(text.size(), 65u);
+  EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
+}
+
+TEST(ItemStream, NumbersAreReadInTheirOwnWidth) {
+  // Past the largest float is out of range for a float, not for a double.
+  const std::string big = "340282380000000000000000000000000000000";
+  float f = 1;
+  EXPECT_FALSE(ItemReader(big).Float(f));
+  EXPECT_EQ(f, 1);
+  double d = 0;
+  EXPECT_TRUE(ItemReader(big).Double(d));
+  // Point forms and signs.
+  struct {
+    const char* text;
+    double value;
+  } cases[] = {{"5.", 5}, {".5", 0.5}, {"+2.25", 2.25}, {"-0.125", -0.125}, {",", 0}, {"#TRUE#", -1}};
+  for (const auto& c : cases) {
+    ItemReader r(c.text);
+    ASSERT_TRUE(r.Double(d)) << c.text << ": " << r.error();
+    EXPECT_EQ(d, c.value) << c.text;
+  }
+}
+
+TEST(ItemStream, AnErrorNamesTheItemThatIsWrong) {
+  struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"1,x,3", "item 2: not a number: \"x\""},
+      {"1,\"s\",3", "item 2: a string where a number belongs"},
+      {"1,70000", "item 2: number out of range"},
+      {"1", "item 2: the file ends early"},
+      {"y", "item 1: not a number: \"y\""},
+  };
+  for (const auto& c : cases) {
+    ItemReader r(c.text);
+    int16_t a = 0, b = 0, e = 0;
+    EXPECT_FALSE(r.Int16(a) && r.Int16(b) && r.Int16(e)) << c.text;
+    EXPECT_EQ(r.error(), c.error) << c.text;
+  }
 }
