@@ -200,15 +200,46 @@ std::string ResolvePath(const std::string& gamePath) {
   return path;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+std::optional<std::string> ReadFile(const std::string& path, std::string* error, size_t maxBytes) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (error) *error = path + ": " + why;
+    return std::nullopt;
+  };
+  // Without blocking: a FIFO put where a file belongs must not hang the game before it can
+  // even say so. Only regular files are read, and never more than any game file can be, so a
+  // link to a device cannot fill the memory.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("not a regular file");
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail("larger than any game file");
+  }
+  std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string why = std::strerror(errno);
+      ::close(fd);
+      return fail(why);
+    }
+    if (n == 0) break;
+    // A file that grows while it is read is still held to the cap.
+    if (out.size() + static_cast<size_t>(n) > maxBytes) {
+      ::close(fd);
+      return fail("larger than any game file");
+    }
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
@@ -221,6 +252,17 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
   if (dir.empty()) dir = ".";
   std::string base = target.filename().string();
   if (base.empty()) return fail(path + ": not a file name");
+  // The rename would replace a file that may not be written (a save the player made read-only,
+  // or another user's): such a target stays as it is. Its mode is asked too, because for the
+  // superuser access() allows everything.
+  struct stat old;
+  if (::stat(path.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) return fail(path + ": not a regular file");
+    if ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+      errno = EACCES;
+      return fail(Errno(path));
+    }
+  }
 
   // A dotfile in the same folder (so the rename cannot cross file systems, and listings skip it).
   std::string tmpl = dir + "/." + base + ".XXXXXX";

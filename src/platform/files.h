@@ -1,5 +1,6 @@
 // Files: the program folder, path conversion, atomic saves, directory listings.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,16 @@ void SetProgramDir(const std::string& dir);
 // written.
 std::string ResolvePath(const std::string& gamePath);
 
-std::optional<std::string> ReadFile(const std::string& path);
+// No game file comes near this size.
+constexpr size_t kMaxGameFileBytes = 16u << 20;
+// A regular file's bytes; nullopt (with the reason) for a missing or unreadable file, anything
+// that is not a regular file (a folder, a FIFO, a device: opened without blocking) and a file
+// larger than maxBytes.
+std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr,
+                                    size_t maxBytes = kMaxGameFileBytes);
 // Atomic replace: a temporary file in the same folder, fsync, rename, fsync of the folder.
-// Returns false with a reason (read-only folder, disk full, permissions not kept: the old file is
-// then untouched; the folder not synced: the new file is in place but may not survive a crash).
+// Returns false with a reason (read-only folder, a target that may not be written or is no
+// regular file, disk full, permissions not kept: the old file is then untouched; the folder not synced: the new file is in place but may not survive a crash).
 // The first save into a folder in a run also removes the temporaries crashes left there.
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
 // Removes the temporary files of interrupted saves (".NAME.XXXXXX", older than a minute) from a

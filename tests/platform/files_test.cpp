@@ -110,6 +110,45 @@ TEST_F(ProgramFolder, SaveIntoAMissingOrReadOnlyFolderFailsWithAReason) {
   }
 }
 
+TEST_F(ProgramFolder, AReadOnlySaveStaysAsItWas) {
+  // The mode is what counts, also for the superuser, whom access() lets write anything.
+  Put("gfx/kept.dat", "old");
+  fs::permissions(root + "/gfx/kept.dat", fs::perms::owner_read | fs::perms::group_read);
+  std::string error;
+  EXPECT_FALSE(plat::WriteFileAtomic(root + "/gfx/kept.dat", "new", &error));
+  EXPECT_NE(error.find("kept.dat"), std::string::npos) << error;
+  EXPECT_NE(error.find("ermission"), std::string::npos) << error;
+  EXPECT_EQ(plat::ReadFile(root + "/gfx/kept.dat").value_or(""), "old");
+  EXPECT_EQ(fs::status(root + "/gfx/kept.dat").permissions(), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(plat::ListDir(root + "/gfx"), (std::vector<std::string>{"fx.bmp", "kept.dat"}));
+  // Nor is a folder or a FIFO replaced by a file.
+  ASSERT_EQ(::mkfifo((root + "/gfx/pipe").c_str(), 0644), 0);
+  EXPECT_FALSE(plat::WriteFileAtomic(root + "/gfx/pipe", "new", &error));
+  EXPECT_FALSE(plat::WriteFileAtomic(root + "/missions", "new", &error));
+}
+
+TEST_F(ProgramFolder, OnlyRegularFilesOfAGameFilesSizeAreRead) {
+  // A FIFO would block the open and the read; a device never ends.
+  ASSERT_EQ(::mkfifo((root + "/gfx/pipe").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", root + "/gfx/zero");
+  std::string why;
+  for (const char* name : {"pipe", "zero"}) {
+    why.clear();
+    EXPECT_FALSE(plat::ReadFile(root + "/gfx/" + name, &why).has_value()) << name;
+    EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+  }
+  // Larger than any game file.
+  {
+    std::ofstream big(root + "/gfx/big.dat", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(plat::kMaxGameFileBytes));
+    big.put('x');
+  }
+  EXPECT_FALSE(plat::ReadFile(root + "/gfx/big.dat", &why).has_value());
+  EXPECT_NE(why.find("larger"), std::string::npos) << why;
+  EXPECT_TRUE(plat::ReadFile(root + "/gfx/big.dat", &why, plat::kMaxGameFileBytes + 1).has_value());
+  EXPECT_EQ(plat::ReadFile(root + "/gfx/fx.bmp", &why).value_or(""), "fx");
+}
+
 TEST_F(ProgramFolder, AFolderThatCannotBeSyncedIsReported) {
   const std::string path = root + "/missions/KESTAV0.DMS";
   plat::detail::SetSyncHook([](int fd) {
