@@ -5,10 +5,49 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace plat {
 
 namespace {
-int ClampSize(int v) { return std::clamp(v, 1, 4096); }
+constexpr int kMaxSide = 4096;
+int ClampSize(int v) { return std::clamp(v, 1, kMaxSide); }
+
+uint32_t U16(const std::string& b, size_t at) {
+  return static_cast<uint8_t>(b[at]) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+}
+uint32_t U32(const std::string& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
+
+// The header's claims, checked before the decoder allocates what they ask for: a few bytes
+// must not cost gigabytes. "" when the picture may be decoded.
+std::string BmpHeaderProblem(const std::string& b) {
+  if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return "is not a bitmap";
+  const uint32_t infoSize = U32(b, 14);
+  int64_t w, h;
+  uint32_t depth, compression = 0;
+  if (infoSize == 12) {  // the old core header: 16-bit sizes
+    w = U16(b, 18);
+    h = U16(b, 20);
+    depth = U16(b, 24);
+  } else {
+    if (b.size() < 34 || infoSize < 40) return "has an unknown header";
+    w = static_cast<int32_t>(U32(b, 18));
+    h = static_cast<int32_t>(U32(b, 22));
+    depth = U16(b, 28);
+    compression = U32(b, 30);
+  }
+  if (h < 0) h = -h;  // top-down rows
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return "has an unusable size";
+  if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+    return "has an unusable depth";
+  // Uncompressed rows are all there, or the file is cut short.
+  if (compression == 0) {
+    const uint64_t stride = (static_cast<uint64_t>(w) * depth + 31) / 32 * 4;
+    const uint64_t offset = U32(b, 10);
+    if (offset + stride * static_cast<uint64_t>(h) > b.size()) return "is shorter than its picture";
+  }
+  return "";
+}
 }  // namespace
 
 Surface::Surface(int width, int height)
@@ -43,7 +82,25 @@ std::unique_ptr<Surface> CreateSurface(int width, int height, bool colorKeyed) {
 }
 
 std::unique_ptr<Surface> LoadBmp(const std::string& path, bool colorKeyed, std::string* error) {
-  SDL_Surface* raw = SDL_LoadBMP(path.c_str());
+  std::string why;
+  // The largest picture at the deepest colour, with room for its headers and palette.
+  auto bytes = ReadFile(path, &why, static_cast<size_t>(kMaxSide) * kMaxSide * 4 + 65536);
+  if (!bytes) {
+    if (error) *error = "cannot load bitmap \"" + path + "\": " + why;
+    return nullptr;
+  }
+  return DecodeBmp(*bytes, path, colorKeyed, error);
+}
+
+std::unique_ptr<Surface> DecodeBmp(const std::string& bytes, const std::string& name, bool colorKeyed,
+                                   std::string* error) {
+  const std::string& path = name;
+  std::string why = BmpHeaderProblem(bytes);
+  if (!why.empty()) {
+    if (error) *error = "bitmap \"" + path + "\" " + why;
+    return nullptr;
+  }
+  SDL_Surface* raw = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!raw) {
     if (error) *error = "cannot load bitmap \"" + path + "\": " + SDL_GetError();
     return nullptr;

@@ -62,6 +62,9 @@ std::unique_ptr<Surface> CreateSurface(int width, int height, bool colorKeyed = 
 // A surface from a BMP file (any depth SDL reads), at the bitmap's own size. Returns null and
 // says why in *error (the reason names the file).
 std::unique_ptr<Surface> LoadBmp(const std::string& path, bool colorKeyed, std::string* error = nullptr);
+// LoadBmp of a file's bytes already read; `name` names it in the error.
+std::unique_ptr<Surface> DecodeBmp(const std::string& bytes, const std::string& name, bool colorKeyed,
+                                   std::string* error = nullptr);
 
 // BltFast: copies srcRect of src to (x, y) of dst, keyed pixels skipped when useKey is set and
 // src is colour keyed. Any surface may be source and target (also the same one, overlapping).

@@ -209,3 +209,39 @@ TEST(Blit, LoadBmpReadsPixelsAndNamesTheFileOnFailure) {
   EXPECT_NE(err.find(bad), std::string::npos) << err;
   std::filesystem::remove_all(dir);
 }
+
+TEST(Blit, ABitmapHeaderIsCheckedBeforeItsPictureIsAllocated) {
+  const std::vector<uint32_t> px(6, Rgb(9, 9, 9));
+  auto with = [&](int at, uint32_t v, int bytes = 4) {
+    auto b = Bmp24(3, 2, px);
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    return std::string(b.begin(), b.end());
+  };
+  struct {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      // A 70-byte file that claims 40000 x 40000 pixels must not cost gigabytes to refuse.
+      {"huge", with(18, 40000).substr(0, 70) + std::string(), "unusable size"},
+      {"tall", with(22, 40000), "unusable size"},
+      {"bottom-up huge", with(22, static_cast<uint32_t>(-40000)), "unusable size"},
+      {"no width", with(18, 0), "unusable size"},
+      {"depth 7", with(28, 7, 2), "unusable depth"},
+      {"rows missing", with(22, 300), "shorter than its picture"},
+      {"rows behind the end", with(10, 4000), "shorter than its picture"},
+      {"not a bitmap", "GIF89a" + std::string(60, '\0'), "not a bitmap"},
+      {"unknown header", with(14, 20), "unknown header"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_FALSE(DecodeBmp(c.bytes, c.what, false, &err)) << c.what;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
+    EXPECT_NE(err.find(c.what), std::string::npos) << err;
+  }
+  // Top-down rows are a bitmap too.
+  std::string err;
+  auto top = DecodeBmp(with(22, static_cast<uint32_t>(-2)), "top-down", false, &err);
+  ASSERT_TRUE(top) << err;
+  EXPECT_EQ(top->Height(), 2);
+}
