@@ -23,6 +23,23 @@ namespace {
 constexpr int kLastEpisode = 2;
 constexpr int kLastKeyCode = 255;
 constexpr int kLastWeapon = 22;
+constexpr int kLastClock = 4999;
+constexpr int kLastControlStyle = 2;
+constexpr int kKeySector = 5;
+// The last pixel of the map, where a resume point may lie.
+constexpr int kLastMapPixel = kMapSize * 64 - 1;
+
+// The party file keeps a member's names as one "first#job#town" item; any of them may be empty.
+std::string NameField(const std::string& names, int n) {
+  size_t start = 0;
+  for (int i = 1; i < n; ++i) {
+    start = names.find('#', start);
+    if (start == std::string::npos) return "";
+    ++start;
+  }
+  const size_t end = names.find('#', start);
+  return names.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 // The account file as read, before anything live changes.
 struct AccountRecord {
@@ -79,6 +96,14 @@ bool ReadAccount(ItemReader& r, AccountRecord& a, std::string& why) {
   if (!std::all_of(a.parts.begin(), a.parts.end(), ValidAccessory) || !head || !torso ||
       !ValidLegsLook(a.occupation))
     why = "the character's look";
+  // Later code takes these as indexes and map cells.
+  if (a.listMission < 0) why = "mission index " + std::to_string(a.listMission);
+  if (a.outdoorX < 0 || a.outdoorX > kLastMapPixel || a.outdoorY < 0 || a.outdoorY > kLastMapPixel)
+    why = "position " + std::to_string(a.outdoorX) + "," + std::to_string(a.outdoorY);
+  if (a.clock < 0 || a.clock > kLastClock) why = "clock " + std::to_string(a.clock);
+  if (a.controlStyle < 0 || a.controlStyle > kLastControlStyle)
+    why = "control style " + std::to_string(a.controlStyle);
+  if (a.sector < 0 || a.sector > kKeySector) why = "sector " + std::to_string(a.sector);
   return why.empty();
 }
 
@@ -147,9 +172,9 @@ bool ReadPartyFile(PartyRecord& party) {
     r.Int16(m.weapon), r.Int16(m.food), r.Str(names);
     r.Int16(m.courage), r.Int16(m.reaction), r.Int16(m.chatInterval);
     for (int16_t& a : m.affinity) r.Int16(a);
-    m.firstName = GetField(names, 1, "#");
-    m.job = GetField(names, 2, "#");
-    m.homeTown = GetField(names, 3, "#");
+    m.firstName = NameField(names, 1);
+    m.job = NameField(names, 2);
+    m.homeTown = NameField(names, 3);
   }
   if (!r.ok()) {
     ReportUnusableFile(gamePath, r.error());

@@ -150,6 +150,10 @@ struct MapTables {
   }
 };
 
+bool InGrid(int v) { return v >= 0 && v < kMapSize; }
+
+}  // namespace
+
 // The map file does not hold the door tables: each building's main door is the entrance cell
 // the generators chose last, on its east side before its south, west and north sides.
 void RebuildDoors() {
@@ -160,7 +164,7 @@ void RebuildDoors() {
   for (int x = 0; x < kMapSize; ++x)
     for (int y = 0; y < kMapSize; ++y) {
       const int n = Entrance(x, y);
-      if (n <= 0 || n >= kMaxBuildings) continue;
+      if (n <= 0 || n > kLastBuildingNumber) continue;
       const CellRect& r = BuildingRect[AreaOf(BuildingNumber(n))];
       const bool alongX = x >= r.left && x <= r.right;
       const bool alongY = y >= r.top && y <= r.bottom;
@@ -176,10 +180,6 @@ void RebuildDoors() {
       }
     }
 }
-
-bool InGrid(int v) { return v >= 0 && v < kMapSize; }
-
-}  // namespace
 
 struct SectorMapData {
   HouseTable houses;
@@ -243,6 +243,11 @@ std::optional<ItemReader> OpenHouseFile(const std::string& gamePath, HouseTable&
 SectorMapPtr ReadSectorMap(int16_t sector) {
   const std::string gamePath = MapGamePath(AccountSlot, sector);
   std::string why;
+  // The sector becomes the map's style.
+  if (sector < MapStyleSurface || sector > MapStyleM) {
+    ReportUnusableFile(gamePath, "sector " + std::to_string(sector));
+    return nullptr;
+  }
   SectorMapPtr d(new SectorMapData);
   auto reader = OpenHouseFile(gamePath, d->houses, why);
   if (!reader) return nullptr;
@@ -274,6 +279,17 @@ SectorMapPtr ReadSectorMap(int16_t sector) {
     ReportUnusableFile(gamePath, r.error());
     return nullptr;
   }
+  // The headquarters and the sources are cells that later code looks up in the grids.
+  std::vector<std::pair<int16_t, int16_t>> places = {{d->rebelHqX, d->rebelHqY}, {d->swatHqX, d->swatHqY}};
+  for (size_t i = 0; i < 4; ++i) {
+    places.emplace_back(d->zombieX[i], d->zombieY[i]);
+    places.emplace_back(d->infectionX[i], d->infectionY[i]);
+  }
+  for (auto [x, y] : places)
+    if (!InGrid(x) || !InGrid(y)) {
+      ReportUnusableFile(gamePath, "cell " + std::to_string(x) + "," + std::to_string(y) + " off the map");
+      return nullptr;
+    }
 
   // The world's own checks look at the live tables: the record stands in for them while they
   // run, and the live map comes back whatever they find.
@@ -404,6 +420,9 @@ void Raze(int16_t b) {
         CellBuilding(x, y) = o;
         if (o == 0) {
           Roof(x, y) = -1;
+          // Open ground has no indoor floor (none is ever drawn there), so the razed map still
+          // passes the checks every loaded or received map must pass.
+          Ground(x, y, 1) = -1;
           Ground(x, y, 0) = 61;
           if (plat::Rnd() < 0.3) CellObject(x, y, 0) = 70;
         } else {

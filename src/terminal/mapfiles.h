@@ -49,6 +49,11 @@ AdditionsPtr ReadAdditions();
 void ApplySectorMap(const SectorMapData* data, int16_t sector);
 void ApplyAdditions(const AdditionsData& data);
 
+// The door tables from the entrances of the live map (a map file does not hold them): each
+// building's main door is the entrance cell the generators chose last, on its east side before
+// its south, west and north sides.
+void RebuildDoors();
+
 // Console lines of a failed save and of an unusable file.
 void ReportWriteFailure(const std::string& reason);
 void ReportUnusableFile(const std::string& gamePath, const std::string& reason);

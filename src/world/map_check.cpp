@@ -56,7 +56,8 @@ std::vector<std::string> ValidateMap() {
       CheckRange(p, "edge area x", ex, 0, kMaxBuildings - 1, x, y);
       CheckRange(p, "roof", roof, -1, 63, x, y);
     }
-    if (door < 0 || door > lastBuilding)
+    // A door names a building, and through it the building's area: both must be in the tables.
+    if (door < 0 || door > lastBuilding || door > kLastBuildingNumber)
       p.Add("entrance " + std::to_string(door) + " names no building at " + Cell(x, y));
     if (area >= 2 && area < kMaxBuildings) {
       areaSeen[area] = true;

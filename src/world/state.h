@@ -61,6 +61,8 @@ constexpr int16_t kAreaOpenGround = 0;
 constexpr int16_t kAreaTunnel = 1;
 
 constexpr int kMaxBuildings = 513;  // numbers and area ids 0..512
+// The last building number whose area id still indexes the tables: building 510, area 512.
+constexpr int kLastBuildingNumber = kMaxBuildings - 3;
 // City maps stop making buildings at this number so the area id stays inside the tables.
 constexpr int kLastCityBuilding = 509;
 

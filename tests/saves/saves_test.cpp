@@ -32,6 +32,8 @@
 #include "world/map_check.h"
 #include "world/state.h"
 
+#include "../fixtures/save_state.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -142,24 +144,6 @@ void BusyAccount() {
   NoiseOn = 0, SoundOn = -1, ControlStyle = 2;
   Progress = {1, 8, 1, 3};
   Hunger = -29000, Fatigue = 19999;
-}
-
-// Every variable an account load writes, as one text, to see that a failed load wrote none.
-std::string AccountDump() {
-  std::ostringstream s;
-  auto put = [&](auto&& v) { s << v << ','; };
-  auto arr = [&](const auto& a) {
-    for (auto v : a) put(v);
-  };
-  put(UserName), put(Episode), put(Hardcore), put(KeyForward), put(KeyBackward), put(KeyTurnLeft),
-      put(KeyTurnRight), put(KeyAttack), put(KeyMenu), put(KeyQuickSpecial);
-  arr(AppearanceParts), put(AppearanceSkin), put(AppearanceBody), put(AppearanceOccupation);
-  put(ListMissionIndex), put(ResumeX), put(ResumeY), put(PlayerHealthKept), put(PlayerHealth), put(Clock), put(Day);
-  arr(HouseControl), put(SwatStanding), put(RebelStanding), arr(MaskSwatStanding), arr(MaskRebelStanding);
-  arr(SavedWeaponsOwned), arr(WeaponsOwned), arr(SavedAmmo), arr(Ammo), put(Cash), arr(SavedSkills), arr(SkillsLearned);
-  put(NoiseOn), put(SoundOn), put(ControlStyle), arr(Progress), put(Hunger), put(Fatigue), put(CurrentSector);
-  put(WornMask), arr(PlayerAccessory), put(PlayerTorsoLook), put(PlayerLegsLook), put(PlayerHeadLook);
-  return s.str();
 }
 
 // Live values unlike any account written here.
@@ -344,6 +328,15 @@ TEST_F(SavesTest, AnAccountCutAtAnyLengthOrCorruptIsUnusableAndChangesNothing) {
       {8, "4999,40000"},                 // not a 16-bit number
       {83, "12x"},                       // cash
       {116, "#TRUE#,\"on\",2"},          // a string for a truth value
+      {5, "-1"},                         // mission index
+      {6, "-1,12345"},                   // surface position off the map
+      {6, "4321,16384"},
+      {8, "5000,17"},                    // clock
+      {8, "-1,17"},
+      {116, "#FALSE#,#TRUE#,3"},         // control style
+      {116, "#FALSE#,#TRUE#,-1"},
+      {117, "1,8,1,3,-29000,19999,6"},   // sector
+      {117, "1,8,1,3,-29000,19999,-1"},
   };
   auto lines = Lines(full);
   for (const Corruption& c : bad) {
@@ -417,40 +410,6 @@ TEST_F(SavesTest, EveryWriterReportsAFailedWriteAndTheGameGoesOn) {
 // ---- Maps, party and additions -------------------------------------------------------------------
 
 namespace {
-
-// The grids and building tables a map file holds, as one block of numbers.
-std::vector<int32_t> MapDump() {
-  std::vector<int32_t> d;
-  auto grid = [&](const auto& g) { d.insert(d.end(), std::begin(g.cells), std::end(g.cells)); };
-  grid(CellBuilding), grid(EdgeBuildingY), grid(EdgeBuildingX), grid(Roof), grid(RoofHeight);
-  grid(WallHeightY), grid(WallHeightX), grid(Entrance), grid(Ground), grid(WallY), grid(WallX), grid(CellObject);
-  for (const CellRect& r : BuildingRect.v) d.insert(d.end(), {r.left, r.top, r.right, r.bottom});
-  for (size_t n = 0; n < kMaxBuildings; ++n) {
-    int32_t bits[3];
-    std::memcpy(&bits[0], &BuildingTintR.v[n], 4);
-    std::memcpy(&bits[1], &BuildingTintG.v[n], 4);
-    std::memcpy(&bits[2], &BuildingTintB.v[n], 4);
-    d.insert(d.end(), bits, bits + 3);
-  }
-  d.insert(d.end(), BuildingKind.v.begin(), BuildingKind.v.end());
-  d.insert(d.end(), std::begin(ExitBuildings), std::end(ExitBuildings));
-  return d;
-}
-
-std::string HouseDump() {
-  std::ostringstream s;
-  for (size_t h = 0; h < kHouses; ++h) {
-    s << HouseBuilding[h] << ',' << HouseFaction[h] << ',' << HousePriceHardware[h] << ',' << HousePriceElectronics[h]
-      << ',' << HousePriceChemicals[h] << ',' << HousePriceFood[h] << ',' << HouseReserveA[h] << ','
-      << HouseStrength[h] << ',' << HouseReserveB[h] << ',' << LeaderHeadLook[h] << ',' << LeaderLegsLook[h] << ','
-      << LeaderTorsoLook[h] << ',' << HouseName[h];
-    for (int16_t a : LeaderAccessory[h]) s << ',' << a;
-    s << ';';
-  }
-  for (int16_t b : BombedBuildings) s << b << ',';
-  for (int16_t i : Inventory) s << i << ',';
-  return s.str();
-}
 
 void SomeHouses(int salt) {
   for (size_t h = 0; h < kHouses; ++h) {
@@ -595,6 +554,12 @@ TEST_F(SavesTest, AGeneratedCitySectorComesBackFromItsMapFile) {
       {CellLine(40, 40) + 1, 3, "600"},   // entrance of no building
       {CellLine(40, 41) + 1, 3, "-4"},    // entrance
       {CellLine(40, 42) + 1, 5, "-1"},    // edge area
+      {CellLine(40, 43) + 1, 3, "511"},   // entrances past the last building the tables hold
+      {CellLine(40, 44) + 1, 3, "512"},
+      {64, 0, "256"},                     // headquarters off the map
+      {64, 3, "-1"},
+      {65, 1, "300"},                     // zombie source
+      {68, 2, "-1"},                      // infection source
       {kFirstBuildingLine + 7, 3, "9"},   // building kind
       {kFirstBuildingLine + static_cast<size_t>(usedArea), 4, "-5"},  // rectangle off the grid
       {kFirstBuildingLine + 3, 0, "red"}, // tint
@@ -611,6 +576,12 @@ TEST_F(SavesTest, AGeneratedCitySectorComesBackFromItsMapFile) {
     EXPECT_TRUE(MapDump() == map) << d.line << ":" << d.item;
     EXPECT_EQ(HouseDump(), inPlay);
   }
+  // The sector names the map's style: a file of a sector no style has is not used.
+  Write("MAP37.DMD", text);
+  CurrentSector = 7;
+  EXPECT_FALSE(LoadMap());
+  EXPECT_TRUE(MapDump() == map);
+  CurrentSector = 0;
   fs::remove(Path("MAP30.DMD"));
   EXPECT_FALSE(LoadMap());
   EXPECT_TRUE(MapDump() == map);
@@ -692,6 +663,21 @@ TEST_F(SavesTest, PartyRoundTripLeavesARunningEscortBehind) {
   EXPECT_EQ(PartyFirstName[0], "Member0");
   EXPECT_EQ(PartyFirstName[1], "Jo Ace");
   EXPECT_EQ(PlayerX, 8224);
+
+  // Empty name fields stay empty through any number of saves and loads.
+  PartyFirstName[0] = "", PartyJob[0] = "", PartyHomeTown[0] = "";
+  PartyFirstName[1] = "Ida", PartyJob[1] = "", PartyHomeTown[1] = "Ash Hill";
+  PartyFirstName[2] = "", PartyJob[2] = "medic", PartyHomeTown[2] = "";
+  ASSERT_TRUE(SaveParty());
+  const std::string saved = Read("PARTY3.ONN");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(LoadParty());
+    EXPECT_EQ(PartyFirstName[0] + "|" + PartyJob[0] + "|" + PartyHomeTown[0], "||");
+    EXPECT_EQ(PartyFirstName[1] + "|" + PartyJob[1] + "|" + PartyHomeTown[1], "Ida||Ash Hill");
+    EXPECT_EQ(PartyFirstName[2] + "|" + PartyJob[2] + "|" + PartyHomeTown[2], "|medic|");
+    ASSERT_TRUE(SaveParty());
+    EXPECT_EQ(Read("PARTY3.ONN"), saved);
+  }
 
   // Cut at any length, or with a look or weapon out of range: nothing of it is applied.
   const std::string full = Read("PARTY3.ONN");
@@ -777,6 +763,25 @@ TEST_F(SavesTest, AdditionsRoundTripWithRubbleInsideTheGrid) {
   const auto before = MapDump();
   ASSERT_TRUE(LoadAdditions());
   EXPECT_TRUE(MapDump() == before);
+}
+
+TEST_F(SavesTest, ACityWithBombedBuildingsPassesTheMapChecksAgain) {
+  // The rubble of the additions file must leave a map that the checks of every loaded or
+  // received map accept: a later save, or a peer, checks it again.
+  GenerateCity(23);
+  ASSERT_TRUE(ValidateMap().empty());
+  ASSERT_GT(BuildingKind.Last(), 40);
+  BombedBuildings.fill(-1);
+  for (size_t i = 0; i < kBombedSlots; ++i) BombedBuildings[i] = static_cast<int16_t>(2 + i);
+  SomeHouses(1);
+  Inventory.fill(-1);
+  ASSERT_TRUE(SaveAdd());
+  ASSERT_TRUE(LoadAdditions());
+  EXPECT_EQ(ValidateMap(), std::vector<std::string>{});
+  for (size_t i = 0; i < kBombedSlots; ++i) {
+    const CellRect r = BuildingRect[AreaId(BombedBuildings[i])];
+    EXPECT_EQ(Ground((r.left + r.right) / 2, (r.top + r.bottom) / 2, 0), 61) << i;
+  }
 }
 
 TEST_F(SavesTest, AdditionsCutOrCorruptChangeNothing) {

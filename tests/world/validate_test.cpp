@@ -63,6 +63,9 @@ TEST(ValidateMap, ReportsEachKindOfDamage) {
       {"object code", [] { CellObject(5, 6, 0) = -2; }},
       {"area id", [] { CellBuilding(20, 20) = 600; }},
       {"entrance beyond the buildings", [] { Entrance(20, 20) = static_cast<int16_t>(BuildingKind.Last() + 1); }},
+      // A map file lists every building number; 511 and 512 have no area id in the tables.
+      {"entrance 511", [] { BuildingKind.ResizeTo(512); Entrance(20, 20) = 511; }},
+      {"entrance 512", [] { BuildingKind.ResizeTo(512); Entrance(20, 20) = 512; }},
       {"rectangle off the grid", [] { BuildingRect[AreaOf(BuildingNumber(1))].right = 400; }},
       {"cell outside its rectangle", [] { CellBuilding(1, 1) = AreaOf(BuildingNumber(1)).id; }},
       {"site off the map", [] { SiteCount = 0; SiteX[0] = 300; }},
