@@ -1,6 +1,7 @@
 #include "terminal/vkl.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/rt.h"
@@ -152,7 +153,10 @@ void RenderVklPage() {
     EndAdventure();
     return;
   }
-  for (const std::string& key : VklOptionKeys) TerminalPrint("   < " + key);
+  // Printing lets the window's events in, and a choice typed meanwhile renders the next page,
+  // which refills the option lists: the loop walks its own copy.
+  const std::vector<std::string> keys = VklOptionKeys;
+  for (const std::string& key : keys) TerminalPrint("   < " + key);
 }
 
 void VklGameInput() {

@@ -3,6 +3,11 @@
 #include "folder.h"
 #include "terminal/state.h"
 
+#include <algorithm>
+
+#include "platform/internal.h"
+#include "platform/rt.h"
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -130,4 +135,30 @@ TEST_F(Adventure, FilesThatVanishOrLeaveTheDataFolderAreNotRead) {
   LoadVklGame("bad.vkl");
   EXPECT_EQ(NewLines().at(0).rfind("ERROR: bad.vkl: ", 0), 0u);
   EXPECT_EQ(VklGameRunning, 0);
+}
+
+TEST_F(Adventure, AChoiceTypedWhileAPagePrintsItsChoicesIsSafe) {
+  // Printing presents frames and lets the window's events in: a choice handled meanwhile
+  // renders the next page, which replaces the choices the first page is still printing.
+  std::string options;
+  for (char c = 'a'; c <= 'l'; ++c) options += std::string("<") + c + "=hall>";
+  bool typed = false;
+  plat::detail::SetFrameHook([&](unsigned long long) {
+    if (typed || VklPage != "start" || VklOptionKeys.empty()) return;
+    typed = true;
+    InputLine = "b";
+    VklGameInput();
+  });
+  plat::SeedRnd(5);
+  Start("<start>Pick.<options>" + options + "</options></start><hall>Hall.<options><x=start><y=start></options></hall>");
+  plat::detail::SetFrameHook(nullptr);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(VklPage, "hall");
+  EXPECT_EQ(VklOptionKeys, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(VklOptionTargets, (std::vector<std::string>{"start", "start"}));
+  // Every choice of the first page was printed, and so were the hall's.
+  Lines lines = NewLines();
+  for (char c = 'a'; c <= 'l'; ++c)
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("   < ") + c), 1) << c;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "   < x"), 1);
 }
