@@ -116,7 +116,8 @@ bool WriteFileWhole(const std::string& dir, const std::string& name, const std::
                     std::string& why) {
   std::string path = dir + "/" + name;
   std::string fail = "Cannot write " + Shown(name) + ": ";
-  // A link is followed, so the file it points at is replaced and the link stays.
+  // A link is followed, so the file it points at is replaced and the link stays; but only a
+  // link to a file of this same folder: the editor writes nowhere else.
   struct stat st;
   bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
@@ -125,14 +126,29 @@ bool WriteFileWhole(const std::string& dir, const std::string& name, const std::
   }
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
+    char* realDir = ::realpath(dir.c_str(), nullptr);
+    const std::string target = real ? real : "", home = realDir ? realDir : "";
+    std::free(real);
+    std::free(realDir);
+    if (target.empty() || home.empty()) {
       why = fail + Errno() + ".";
       return false;
     }
-    path = real;
-    std::free(real);
+    const size_t slash = target.rfind('/');
+    const std::string targetDir = slash == 0 ? "/" : target.substr(0, slash);
+    if (targetDir != home) {
+      why = fail + "it is a link to a file outside vkledit's folder.\nNothing was saved.";
+      return false;
+    }
+    path = target;
   }
   if (exists && ::stat(path.c_str(), &st) != 0) exists = false;
+  // The rename would replace a file that its owner made read-only (the superuser's access()
+  // allows everything, so the mode is asked as well).
+  if (exists && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    why = fail + "it is read-only.\nThe file was left as it was.";
+    return false;
+  }
 
   std::string folder = path.substr(0, path.rfind('/'));
   std::string temp = (folder.empty() ? std::string() : folder) + "/.vkledit-XXXXXX";

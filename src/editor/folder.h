@@ -22,7 +22,8 @@ bool ReadTextFile(const std::string& dir, const std::string& name, std::string& 
 
 // Replaces (or creates) `dir`/`name` with `bytes`. The bytes go to a temporary file of the same
 // folder that is then renamed over the old file, so a failed write leaves the old file whole.
-// False with a message when anything fails.
+// A link is written through to its file when that file is in `dir` itself, else refused; a
+// read-only file is refused. False with a message when anything fails.
 bool WriteFileWhole(const std::string& dir, const std::string& name, const std::string& bytes,
                     std::string& why);
 

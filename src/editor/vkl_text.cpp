@@ -95,7 +95,12 @@ std::string JoinItems(std::string_view f) {
 std::string ToBoxText(std::string_view joined) {
   std::string out;
   out.reserve(joined.size() + joined.size() / 8);
-  for (char c : joined) {
+  for (size_t i = 0; i < joined.size(); ++i) {
+    const char c = joined[i];
+    // A CR LF pair of the markup would read as a line break of the box and be taken out on
+    // saving: a line break between its two halves keeps them a lone CR and a lone LF, which
+    // saving joins back into the pair.
+    if (c == '\n' && i > 0 && joined[i - 1] == '\r') out += "\r\n";
     if (c == ']') {
       out += ',';
     } else {

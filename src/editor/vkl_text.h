@@ -21,7 +21,8 @@ namespace vkledit {
 std::string JoinItems(std::string_view file);
 
 // The text shown in the text box for the joined items of a file: "]" becomes ",", and every ">"
-// is followed by a line break (CR LF).
+// is followed by a line break (CR LF); so is the CR of a CR LF pair of the markup, so that
+// FromBoxText gives back exactly the markup that was loaded.
 std::string ToBoxText(std::string_view joined);
 
 // The markup saved for the text of the text box: "]" becomes ",", every CR LF pair is taken out

@@ -92,6 +92,32 @@ TEST_F(FolderTest, WritingReplacesTheFileWholeAndFollowsLinks) {
   EXPECT_EQ(entries, 3);
 }
 
+TEST_F(FolderTest, WritingRefusesALinkOutOfTheFolderAndAReadOnlyFile) {
+  char other[] = "/tmp/vkledit-other-XXXXXX";
+  ASSERT_NE(mkdtemp(other), nullptr);
+  const std::string outside = std::string(other) + "/victim.txt";
+  std::ofstream(outside, std::ios::binary) << "theirs";
+  fs::create_symlink(outside, dir + "/out.vkl");
+  std::string why;
+  EXPECT_FALSE(WriteFileWhole(dir, "out.vkl", "mine\r\n", why));
+  EXPECT_NE(why.find("outside"), std::string::npos) << why;
+  std::stringstream s;
+  s << std::ifstream(outside, std::ios::binary).rdbuf();
+  EXPECT_EQ(s.str(), "theirs");
+  EXPECT_TRUE(fs::is_symlink(dir + "/out.vkl"));
+  fs::remove_all(other);
+
+  // A file made read-only stays as it is, also for the superuser.
+  Put("kept.vkl", "old");
+  fs::permissions(dir + "/kept.vkl", fs::perms::owner_read);
+  EXPECT_FALSE(WriteFileWhole(dir, "kept.vkl", "new", why));
+  EXPECT_NE(why.find("read-only"), std::string::npos) << why;
+  EXPECT_EQ(Get("kept.vkl"), "old");
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 2) << "a temporary file was left behind";
+}
+
 TEST_F(FolderTest, FailedWriteKeepsTheOldFile) {
   Put("cave.vkl", "\"<start>old</start>\"\r\n");
   // A file-size limit makes the write fail part way, even for root.

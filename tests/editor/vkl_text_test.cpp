@@ -88,6 +88,27 @@ TEST(VklSave, LoadThenSaveGivesTheMarkupBack) {
   }
 }
 
+TEST(VklSave, SavingWhatWasLoadedIsAFixedPoint) {
+  // A lone CR and a lone LF on either side of a line break save as a CR LF pair: loading that
+  // must not show it as a line break, or the next save would take it out.
+  std::string box, why;
+  ASSERT_TRUE(FromWidgetText("\r\n\xE2\x90\x8A", box, why)) << why;
+  const std::string saved = FromBoxText(box);
+  ASSERT_EQ(saved, "\r\n");
+  std::string again;
+  ASSERT_TRUE(FromWidgetText(ToWidgetText(Loaded(VklFileBytes(saved))), again, why)) << why;
+  EXPECT_EQ(FromBoxText(again), saved);
+
+  // Any markup at all, CR LF pairs included, comes back from load and save.
+  std::mt19937 gen(11);
+  const std::string alphabet = "<>\r\n a";
+  for (int round = 0; round < 3000; ++round) {
+    std::string markup;
+    for (int i = static_cast<int>(gen() % 24); i > 0; --i) markup += alphabet[gen() % alphabet.size()];
+    ASSERT_EQ(FromBoxText(ToBoxText(markup)), markup) << testing::PrintToString(markup);
+  }
+}
+
 TEST(VklSave, TextsPast32767CharactersLoadAndSaveWhole) {
   std::string markup = "<start>";
   while (markup.size() < 100000) markup += "A long corridor] and then more.<br>";
