@@ -84,6 +84,7 @@ int16_t TextWidth(const std::string& text) {
 }
 
 namespace {
+constexpr int kFrameWidth = 640, kFrameHeight = 480;
 bool g_recordTexts = false;
 std::vector<TextRecord> g_texts;
 }  // namespace
@@ -108,13 +109,17 @@ void DrawText(int16_t x, int16_t y, const std::string& text, float red, float gr
     for (char c : text) w += game ? CharAdvance(c) : 10;
     x = plat::S16(x - plat::IDiv(w, 2));
   }
+  // Glyphs (with their halo, two pixels wider) wholly outside the frame draw nothing; past the
+  // right edge nothing more can appear, so a long line costs no more than the part shown.
+  if (y <= -18 || y >= kFrameHeight + 2) return;
   for (char c : text) {
+    if (x >= kFrameWidth + 2) break;
     if (c == ' ') {
       x = plat::S16(x + (ScreenMode == ScreenModeTerminal ? 10 : 8));
       continue;
     }
     int16_t g = GlyphIndex(c);
-    if (g != -1) {
+    if (g != -1 && x > -18) {
       int32_t top = 16 * (g / 16) + (lowerHalf ? 128 : 0);
       SrcRect = plat::Rect{16 * (g % 16), top, 16 * (g % 16) + 16, top + 16};
       DrawSpriteRect(QuadVertices, TextSheet, SrcRect, plat::Rect{x, y, x + 16, y + 16}, 1 - red,

@@ -88,6 +88,29 @@ TEST_F(TextTest, CatchUpFramesDrawNoTextButStillDrawTheHalo) {
   EXPECT_EQ(plat::RndDraws(), draws + 3);
 }
 
+TEST_F(TextTest, TextBeyondTheFrameCostsNothing) {
+  ScreenMode = ScreenModeTerminal;
+  // An echoed line of 5000 characters draws what a line cut at the frame's edge draws.
+  const std::string line(5000, 'w');
+  DrawText(15, 100, line, 0, 1, 1, 0);
+  const std::vector<float> whole = Lefts();
+  plat::D3D().Record(true);
+  DrawText(15, 100, line.substr(0, 63), 0, 1, 1, 0);  // the last glyph whose halo shows
+  EXPECT_EQ(whole, Lefts());
+  EXPECT_EQ(whole.size(), 2u * 63);
+  // Lines above and below the frame draw nothing.
+  for (int16_t y : {-18, 482}) {
+    plat::D3D().Record(true);
+    DrawText(15, y, line, 0, 1, 1, 0);
+    EXPECT_TRUE(plat::D3D().Records().empty()) << y;
+  }
+  // What starts left of the frame still lands where it would have.
+  ScreenMode = ScreenModeGame;
+  plat::D3D().Record(true);
+  DrawText(-40, 0, "wwwwa", 0, 0, 0, 0);
+  EXPECT_EQ(Lefts(), (std::vector<float>{-7, 4}));
+}
+
 TEST(Glyphs, CellsAndAdvances) {
   struct Case {
     char c;
