@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a normal build and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds everything and runs every test: once in a normal build, once
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and each reader's fuzz target for a few
+# seconds (clang's libFuzzer, under the same sanitizers).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -15,4 +16,6 @@ cmake -S "$top" -B "$top/build-san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDM_SANIT
 cmake --build "$top/build-san" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$top/build-san" && ctest --output-on-failure -j "$jobs" --timeout 900)
+
+"$top/scripts/fuzz.sh" --tests
 echo "All tests passed."

@@ -205,19 +205,14 @@ std::string ParseLine(const std::string& line, Step* st) {
 
 }  // namespace
 
-bool LoadScript(const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  std::optional<std::string> data = ReadFile(path);
-  if (!data) return fail(path + ": cannot read the script");
-  ScriptState fresh;
-  fresh.path = path;
-  fresh.verbs = std::move(S().verbs);
+namespace {
+
+// The steps of a script's text in frame order (file order within a frame); "" or the reason
+// the text cannot run, as "name:line: reason: line".
+std::string ParseSteps(std::string data, const std::string& name, std::vector<Step>& steps) {
   // A byte-order mark some editors put first is no part of the first line.
-  if (data->compare(0, 3, "\xEF\xBB\xBF") == 0) data->erase(0, 3);
-  std::istringstream in(*data);
+  if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
+  std::istringstream in(data);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -228,14 +223,35 @@ bool LoadScript(const std::string& path, std::string* error) {
     Step st;
     st.line = number;
     std::string why = ParseLine(line, &st);
-    if (!why.empty()) {
-      S().verbs = std::move(fresh.verbs);
-      return fail(path + ":" + std::to_string(number) + ": " + why + ": " + Printable(line));
-    }
-    fresh.steps.push_back(std::move(st));
+    if (!why.empty()) return name + ":" + std::to_string(number) + ": " + why + ": " + Printable(line);
+    steps.push_back(std::move(st));
   }
-  std::stable_sort(fresh.steps.begin(), fresh.steps.end(),
-                   [](const Step& a, const Step& b) { return a.frame < b.frame; });
+  std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
+  return "";
+}
+
+}  // namespace
+
+bool CheckScript(const std::string& text, const std::string& name, std::string* error) {
+  std::vector<Step> steps;
+  std::string why = ParseSteps(text, name, steps);
+  if (error) *error = why;
+  return why.empty();
+}
+
+bool LoadScript(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::string readWhy;
+  std::optional<std::string> data = ReadFile(path, &readWhy);
+  if (!data) return fail(readWhy + ": cannot read the script");
+  ScriptState fresh;
+  fresh.path = path;
+  std::string why = ParseSteps(std::move(*data), path, fresh.steps);
+  if (!why.empty()) return fail(why);
+  fresh.verbs = std::move(S().verbs);
   fresh.active = true;
   for (const Step& st : fresh.steps)
     if (st.verb == "quit") fresh.quits = true;

@@ -13,6 +13,9 @@ namespace plat {
 
 // Loads the script named by DREDMOOR_SCRIPT (done by OpenWindow). Returns false with a reason.
 bool LoadScript(const std::string& path, std::string* error = nullptr);
+// Checks a script's text as LoadScript does, without running anything; false with the reason
+// ("name:line: reason: line").
+bool CheckScript(const std::string& text, const std::string& name, std::string* error = nullptr);
 bool ScriptActive();
 // Called by Flip after presenting frame `frame`: queues that frame's events and takes its shots.
 void ScriptOnFrame(unsigned long long frame);

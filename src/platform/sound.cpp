@@ -11,8 +11,10 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/internal.h"
 #include "platform/time.h"
 
@@ -424,19 +426,22 @@ bool AudioIsNull() {
 // ---- Buffers ----------------------------------------------------------------------------------
 
 SoundRef CreateSoundFromWav(const std::string& path, std::string* error) {
+  std::string why;
+  std::optional<std::string> bytes = ReadFile(path, &why, kMaxWavBytes);
+  if (!bytes) {
+    if (error) *error = why;
+    return 0;
+  }
+  return CreateSoundFromWavBytes(*bytes, path, error);
+}
+
+SoundRef CreateSoundFromWavBytes(const std::string& file, const std::string& name, std::string* error) {
   auto fail = [&](const std::string& why) -> SoundRef {
-    if (error) *error = path + ": " + why;
+    if (error) *error = name + ": " + why;
     return 0;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open the file");
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return fail("cannot read the file");
-  if (static_cast<uint64_t>(size) > kMaxWavBytes) return fail("file too large");
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("cannot read the file");
+  if (file.size() > kMaxWavBytes) return fail("file too large");
+  std::vector<uint8_t> bytes(file.begin(), file.end());
   std::vector<int16_t> stereo;
   int rate = 0;
   std::string why;

@@ -21,6 +21,8 @@ bool AudioIsNull();
 // converted to stereo 16-bit at the file's own rate (100..100000 Hz). On failure 0, and *error
 // (when given) is "<path>: <reason>"; on success *error is cleared.
 SoundRef CreateSoundFromWav(const std::string& path, std::string* error = nullptr);
+// The same from a file's bytes already read; `name` stands for the path in *error.
+SoundRef CreateSoundFromWavBytes(const std::string& bytes, const std::string& name, std::string* error = nullptr);
 // A static buffer from interleaved stereo 16-bit frames; 0 for no frames or a rate outside
 // 100..100000.
 SoundRef CreateSoundFromPcm(const int16_t* stereo, size_t frames, int rate);
