@@ -139,9 +139,14 @@ TEST_F(Adventure, FilesThatVanishOrLeaveTheDataFolderAreNotRead) {
 
 TEST_F(Adventure, AChoiceTypedWhileAPagePrintsItsChoicesIsSafe) {
   // Printing presents frames and lets the window's events in: a choice handled meanwhile
-  // renders the next page, which replaces the choices the first page is still printing.
-  std::string options;
-  for (char c = 'a'; c <= 'l'; ++c) options += std::string("<") + c + "=hall>";
+  // renders the next page, whose many choices replace (and reallocate) the lists the first
+  // page is still printing.
+  std::string hall;
+  std::vector<std::string> hallKeys;
+  for (int i = 0; i < 16; ++i) {
+    hallKeys.push_back("x" + std::to_string(i));
+    hall += "<" + hallKeys.back() + "=start>";
+  }
   bool typed = false;
   plat::detail::SetFrameHook([&](unsigned long long) {
     if (typed || VklPage != "start" || VklOptionKeys.empty()) return;
@@ -149,16 +154,18 @@ TEST_F(Adventure, AChoiceTypedWhileAPagePrintsItsChoicesIsSafe) {
     InputLine = "b";
     VklGameInput();
   });
-  plat::SeedRnd(5);
-  Start("<start>Pick.<options>" + options + "</options></start><hall>Hall.<options><x=start><y=start></options></hall>");
+  // Every print presents a frame with this seed's draws.
+  for (uint64_t seed = 1; !typed && seed < 50; ++seed) {
+    plat::SeedRnd(seed);
+    Start("<start>Pick.<options><a=hall><b=hall></options></start><hall>Hall.<options>" + hall +
+          "</options></hall>");
+  }
   plat::detail::SetFrameHook(nullptr);
   ASSERT_TRUE(typed);
   EXPECT_EQ(VklPage, "hall");
-  EXPECT_EQ(VklOptionKeys, (std::vector<std::string>{"x", "y"}));
-  EXPECT_EQ(VklOptionTargets, (std::vector<std::string>{"start", "start"}));
-  // Every choice of the first page was printed, and so were the hall's.
+  EXPECT_EQ(VklOptionKeys, hallKeys);
+  // Both choices of the first page were printed once, and so were the hall's.
   Lines lines = NewLines();
-  for (char c = 'a'; c <= 'l'; ++c)
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("   < ") + c), 1) << c;
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "   < x"), 1);
+  for (const char* key : {"   < a", "   < b", "   < x0", "   < x15"})
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), key), 1) << key;
 }
