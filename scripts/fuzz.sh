@@ -29,7 +29,7 @@ case "${1:-}" in
     exec ctest --output-on-failure -j "$(nproc)" -L fuzz
     ;;
   --build)
-    build=$2
+    build=$(cd "$2" && pwd)
     shift 2
     ;;
   "")

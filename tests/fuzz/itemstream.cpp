@@ -45,7 +45,8 @@ void RoundTrip(const uint8_t* data, size_t size) {
   std::vector<std::string> strings;
   std::vector<int> order;
   size_t p = 0;
-  while (p < size) {
+  // A few dozen values a run: a double's plain text runs to hundreds of digits.
+  while (p < size && order.size() < 48) {
     const uint8_t k = data[p++] % 5;
     if (k == 0 && p + 4 <= size) {
       float f;

@@ -16,40 +16,60 @@
 
 namespace {
 
+// What each change overwrote, to put the base map back entry by entry (the whole map is
+// megabytes: copying it back would cost more than checking it).
+struct Undo {
+  int16_t* at16;
+  int32_t* at32;
+  int32_t old;
+};
+std::vector<Undo> g_undo;
+
+void Set(int16_t& slot, int16_t v) {
+  g_undo.push_back({&slot, nullptr, slot});
+  slot = v;
+}
+void Set(int32_t& slot, int16_t v) {
+  g_undo.push_back({nullptr, &slot, slot});
+  slot = v;
+}
+
 // Each change is six bytes: which table, which entry (three bytes), the new value.
 void Change(const uint8_t* c) {
   const uint32_t at = c[1] | static_cast<uint32_t>(c[2]) << 8 | static_cast<uint32_t>(c[3]) << 16;
   const int16_t v = static_cast<int16_t>(c[4] | c[5] << 8);
   const uint32_t cell = at % kLayerCells, both = at % (2 * kLayerCells);
   switch (c[0] % 18) {
-    case 0: CellBuilding.cells[cell] = v; break;
-    case 1: EdgeBuildingY.cells[cell] = v; break;
-    case 2: EdgeBuildingX.cells[cell] = v; break;
-    case 3: Roof.cells[cell] = v; break;
-    case 4: RoofHeight.cells[cell] = v; break;
-    case 5: WallHeightY.cells[cell] = v; break;
-    case 6: WallHeightX.cells[cell] = v; break;
-    case 7: Entrance.cells[cell] = v; break;
-    case 8: Ground.cells[both] = v; break;
-    case 9: WallY.cells[both] = v; break;
-    case 10: WallX.cells[both] = v; break;
-    case 11: CellObject.cells[both] = v; break;
+    case 0: Set(CellBuilding.cells[cell], v); break;
+    case 1: Set(EdgeBuildingY.cells[cell], v); break;
+    case 2: Set(EdgeBuildingX.cells[cell], v); break;
+    case 3: Set(Roof.cells[cell], v); break;
+    case 4: Set(RoofHeight.cells[cell], v); break;
+    case 5: Set(WallHeightY.cells[cell], v); break;
+    case 6: Set(WallHeightX.cells[cell], v); break;
+    case 7: Set(Entrance.cells[cell], v); break;
+    case 8: Set(Ground.cells[both], v); break;
+    case 9: Set(WallY.cells[both], v); break;
+    case 10: Set(WallX.cells[both], v); break;
+    case 11: Set(CellObject.cells[both], v); break;
     case 12: {
       CellRect& r = BuildingRect.v[at % kMaxBuildings];
       int32_t* side[4] = {&r.left, &r.top, &r.right, &r.bottom};
-      *side[(at / kMaxBuildings) % 4] = v;
+      Set(*side[(at / kMaxBuildings) % 4], v);
       break;
     }
-    case 13: BuildingKind.v[at % BuildingKind.v.size()] = v; break;
+    case 13:  // put back whole afterwards: the list may also change its length
+      if (!BuildingKind.v.empty()) BuildingKind.v[at % BuildingKind.v.size()] = v;
+      break;
     case 14: BuildingKind.ResizeTo(static_cast<int>(at % (kMaxBuildings + 8)) - 1); break;
-    case 15: SiteCount = v; break;
+    case 15: Set(SiteCount, v); break;
     case 16: {
       const size_t s = at % kMaxSites;
       int16_t* field[4] = {&SiteX[s], &SiteY[s], &SiteBuilding[s], &SiteState[s]};
-      *field[(at / kMaxSites) % 4] = v;
+      Set(*field[(at / kMaxSites) % 4], v);
       break;
     }
-    default: ExitBuildings[at % 5] = v; break;
+    default: Set(ExitBuildings[at % 5], v); break;
   }
 }
 
@@ -74,7 +94,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BuildAutomap(0, 0);
     PlacePlayer(static_cast<int16_t>(data[0] * 64 + 32), static_cast<int16_t>(data[1] * 64 + 32), -1);
     EnterArea(-1, 0);
+    // What the apply changed besides the input's changes: the whole base map back.
+    g_undo.clear();
+    base.Put();
+    return 0;
   }
-  base.Put();
+  // Backwards, so an entry changed twice gets its first value back; the kind list whole.
+  for (auto u = g_undo.rbegin(); u != g_undo.rend(); ++u) {
+    if (u->at16) *u->at16 = static_cast<int16_t>(u->old);
+    else *u->at32 = u->old;
+  }
+  g_undo.clear();
+  BuildingKind.v = base.kind;
   return 0;
 }

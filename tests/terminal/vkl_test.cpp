@@ -7,6 +7,8 @@
 
 #include "platform/internal.h"
 #include "platform/rt.h"
+#include "platform/window.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -168,4 +170,37 @@ TEST_F(Adventure, AChoiceTypedWhileAPagePrintsItsChoicesIsSafe) {
   Lines lines = NewLines();
   for (const char* key : {"   < a", "   < b", "   < x0", "   < x15"})
     EXPECT_EQ(std::count(lines.begin(), lines.end(), key), 1) << key;
+}
+
+TEST_F(Adventure, ALineTypedWhileALineRunsWaitsForItsTurn) {
+  // The real keyboard path: keys reach the terminal through the window's handlers, and those
+  // that arrive while an entered line still prints are held until it is done.
+  InstallWindowHandlers();
+  Start("<start>Pick.<options><a=one><z=start></options></start>"
+        "<one>One.<options><b=three></options></one><three>Three.<options><die></options></three>");
+  bool queued = false;
+  plat::detail::SetFrameHook([&](unsigned long long) {
+    if (queued || VklPage != "one") return;
+    queued = true;
+    for (int vk : {int{'B'}, 13}) {
+      plat::detail::InputEvent e;
+      e.kind = plat::detail::InputEvent::KeyDown;
+      e.vk = e.key = vk;
+      e.typed = false;
+      plat::detail::QueueEvent(e);
+    }
+  });
+  ClearConsole();
+  for (int16_t vk : {int16_t{'A'}, int16_t{13}}) Form_KeyDown(vk, 0);
+  for (int i = 0; i < 3; ++i) plat::PumpEvents();
+  plat::detail::SetFrameHook(nullptr);
+  plat::SetWindowHandlers({});
+  ASSERT_TRUE(queued);
+  EXPECT_EQ(VklPage, "three");
+  Lines lines = NewLines();
+  auto at = [&](const char* line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  // The first line's page printed whole, its choice included, before the second line ran.
+  EXPECT_LT(at("One."), at("   < b"));
+  EXPECT_LT(at("   < b"), at("Three."));
+  EXPECT_LT(at("Three."), static_cast<long>(lines.size()));
 }
