@@ -3,6 +3,7 @@
 #include "../fixtures/save_state.h"
 #include "fuzz.h"
 #include "play/state.h"
+#include "shell/state.h"
 #include "terminal/accounts.h"
 #include "terminal/mapfiles.h"
 #include "terminal/state.h"
@@ -22,14 +23,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CurrentSector = kKeySector;
+  // Sector 0 has no map file here: the party file is read and checked whole, then the load
+  // stops at the map. One input in eight (as its last byte says) is also loaded in the key
+  // sector, which builds a whole map, to see the loaded party saved again.
+  CurrentSector = 0;
   MapStyle = MapStyleSurface;
   const std::string before = PartyDump();
   fuzz::Put("saves/PARTY3.ONN", fuzz::Text(data, size));
-  if (!LoadParty()) {
-    fuzz::Check(PartyDump() == before, "a refused party changed the game");
-    return 0;
-  }
+  fuzz::Check(!LoadParty(), "a party loaded without its sector's map");
+  fuzz::Check(PartyDump() == before, "a refused party changed the game");
+  const bool partyRead = ConsoleLines[0].rfind("Save file MAP30.DMD", 0) == 0;
+  if (!partyRead || size == 0 || data[size - 1] % 8 != 0) return 0;
+  CurrentSector = kKeySector;
+  const bool loaded = LoadParty();
+  if (!loaded) std::fprintf(stderr, "%s\n", ConsoleLines[0].c_str());
+  fuzz::Check(loaded, "a party that passed its checks does not load");
   MapStyle = MapStyleSurface;
   fuzz::Check(SaveParty(), "a loaded party could not be saved");
   const std::string first = fuzz::Get("saves/PARTY3.ONN");
