@@ -106,12 +106,17 @@ TEST(ItemStream, EveryNumberTheWriterWritesReadsBackExactly) {
   std::vector<float> floats = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
                                std::nextafter(std::numeric_limits<float>::max(), 0.0f), 3.4e38f, 3.40001e38f,
                                std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
-  // A sweep over the float bit patterns of both signs, every exponent included.
-  for (uint32_t bits = 0; bits < 0x7F800000u; bits += 40009) {
+  // 0x15AE43FD (7.038531e-26): its shortest text, read as a double and rounded to a float,
+  // lands on the neighbouring float. Then a sweep over the bit patterns of both signs.
+  auto fromBits = [](uint32_t bits) {
     float f;
     std::memcpy(&f, &bits, 4);
-    floats.push_back(f);
-    floats.push_back(-f);
+    return f;
+  };
+  floats.push_back(fromBits(0x15AE43FDu));
+  for (uint32_t bits = 0; bits < 0x7F800000u; bits += 40009) {
+    floats.push_back(fromBits(bits));
+    floats.push_back(-fromBits(bits));
   }
   ItemWriter w;
   for (double d : doubles) w.Double(d);
