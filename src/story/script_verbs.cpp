@@ -222,7 +222,6 @@ void Goto(const std::vector<std::string>& args) {
   } else if (what == "trapdoor") {
     const int id = OrdinaryBuilding();
     if (id < 0 || !AtCentreOf(id)) return;
-    PlayerX = plat::S16(PlayerX + 64);
     CurrentArea = PlayerArea = plat::S16(id);
     RaiseTrapDoor();
   }
