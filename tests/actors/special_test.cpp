@@ -511,6 +511,70 @@ TEST_F(Special, ScreenshotCard) {
   BossSheetsLoaded = 0;
 }
 
+// A second card: biters at health 1, 42, 200 and 500, the banshee screaming, the body
+// creature's four heads over its rows, and the player on the bike (two riding frames, with and
+// without the chainsaw), every facing.
+TEST_F(Special, ScreenshotCardBitersScreamsAndBike) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(CBodySheet, "\\gfx\\cbody.bmp", false, 256, 256, true);
+  LoadSheet(BansheeSheet, "\\gfx\\banshee.bmp", true, 256, 256, true);
+  LoadSheet(BikeSheet, "\\gfx\\bike.bmp", false, 512, 384, true);
+  LoadSheet(FxSheet, "\\gfx\\fx.bmp", true, 256, 256, true);
+  LoadSheet(MiscSheet, "\\gfx\\blah.bmp", false, 640, 480, true);
+  for (int n = 0; n < 7; ++n) LoadSheet(ZombieTorsoSheets[n], "\\gfx\\ztorso" + std::to_string(n) + ".bmp", false, 256, 256, true);
+  for (int n = 0; n < 9; ++n) LoadBodySheet(static_cast<int16_t>(n), 0);
+  for (int n = 0; n < 28; ++n) LoadBodySheet(static_cast<int16_t>(n), 1);
+  for (int n = 0; n < 3; ++n) LoadSheet(HeadSheets[n], "\\gfx\\heads" + std::to_string(n) + ".bmp", false, 256, 256, true);
+  std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
+  std::filesystem::create_directories(dir);
+  plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88));
+  plat::D3D().BeginScene();
+  auto angle = [](int f) { return static_cast<int16_t>(plat::Mod(383 - 45 * ((f + 7) % 8) - 20 + 1, 360)); };
+  const int16_t health[4] = {1, 42, 200, 500};
+  for (int f = 0; f < 8; ++f) {
+    ClearGame();
+    OpenMap();
+    // Biters: one per column, the four healths twice over.
+    At(4000, 4000, 40 + 78 * f, 70);
+    PutNpc(3, KindBiter, 4000, 4000, StateWalk, health[f % 4]);
+    NpcAngle[3] = angle(f);
+    DrawActor(3);
+    // The banshee mid-scream, facing f.
+    At(4000, 4000, 40 + 78 * f, 160);
+    PutNpc(4, KindBanshee, 4000, 4000, StateBite);
+    NpcStateTimer[4] = 12;
+    NpcAngle[4] = angle(f);
+    PlayerX = 4000, PlayerY = 4200, PlayerAngle = 270;
+    DrawActor(4);
+    // The body creature with head f % 4 (its slot), walking.
+    At(4000, 4000, 40 + 78 * f, 240);
+    PutNpc(f % 4, KindBody, 4000, 4000, StateWalk);
+    NpcStateTimer[f % 4] = 6;
+    NpcAngle[f % 4] = angle(f);
+    GhostTimer = 50;
+    PlayerX = PlayerY = 100;
+    DrawActor(static_cast<int16_t>(f % 4));
+    // The rider: the chainsaw and the second frame on odd columns, head looks in turn.
+    for (int row = 0; row < 2; ++row) {
+      At(4000, 4000, 40 + 78 * f, 340 + 100 * row);
+      PlayerX = PlayerY = 4000;
+      PlayerAngle = angle(f);
+      PlayerRiding = -1, OpenWorld = -1;
+      PlayerLegsLook = 1, PlayerTorsoLook = static_cast<int16_t>(f % 5), PlayerHeadLook = static_cast<int16_t>(f % 8);
+      PlayerAccessory = {0, 0, 0, 0};
+      WeaponsOwned[8] = row == 1 ? -1 : 0;
+      PlayerVelX = row == 1 ? 4.0f : 0.0f;
+      AnimTick = 2;
+      DrawPlayerOnBike();
+    }
+  }
+  plat::D3D().EndScene();
+  plat::Flip();
+  plat::SaveScreenshot(dir + "/special_more.png");
+  PlayerRiding = 0, OpenWorld = 0, PlayerVelX = 0, GhostTimer = 0;
+  WeaponsOwned[8] = 0;
+}
+
 // A catch-up frame skips the primitives only: the drawers' rules write the same fields, throw
 // the same effects and draw the same random numbers as in a drawn frame.
 TEST_F(Special, CatchUpFramesRunTheSameRules) {
@@ -1010,7 +1074,7 @@ TEST_F(Boss, RisingThingSinksWithDistanceAndRests) {
 
 // Cards of the bosses by the game's own drawer, every facing: each variant in its poses (idle,
 // mid-stride, charging, firing on its knees), variant 6 at 0, 100, 200 and 383 px and at rest,
-// variant 3 with N = 0, 6 and 13 segments and grown.
+// variant 3 with N = 0, 6 and 12 segments and grown.
 TEST_F(Boss, ScreenshotCards) {
   if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
   std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
@@ -1062,7 +1126,7 @@ TEST_F(Boss, ScreenshotCards) {
     PlayerX = static_cast<int16_t>(4000 + kD[r]), PlayerY = 4000;
   });
   card("boss_3", 4, [&](int r, int f) {
-    static const int16_t kHealth[4] = {2013, 2007, 2000, 1500};
+    static const int16_t kHealth[4] = {2013, 2007, 2001, 1500};  // N 0, 6, 12, grown
     BossKind = 3;
     AnimTick = 1;
     At(4000, 4000, 40 + 78 * f, 100 + 110 * r);
