@@ -4,7 +4,7 @@
 # with goto and real keys visits a rebel, a civilian, a SWAT and an owned house, an ordinary
 # building twice, hears a leader's story, is healed by a gypsy, gets a Stimulyte supply, has a job
 # checked at its target, is refused an exit during a mission, goes down the trap door into the
-# sewers and up the ladder, through a raised trap door into the key sector (blocks, a key, the
+# sewers and up the ladder, by the elevator to the compound and back, through a raised trap door into the key sector (blocks, a key, the
 # reward) and back, and last starts a siege of a rebel house whose attackers come in at its
 # doors. The dumps of every step and the shots stay in the output folder.
 set -u
@@ -75,6 +75,12 @@ attack; wait_ 60; hold; story sewers.txt; game sewers-game.txt
 go exit 0; look; shot sewer-ladder.png; story sewer-exit.txt
 attack; wait_ 60; hold; story surface.txt
 
+# The elevator of exit 1 to the compound, and back.
+go exit 1; look; story lift.txt
+attack; wait_ 60; hold; story compound.txt
+go exit 1; look; story compound-exit.txt
+attack; wait_ 60; hold; story surface2.txt
+
 # A raised trap door in an ordinary building leads into the key sector.
 go trapdoor; wait_ 3; story raised.txt
 attack; wait_ 60; hold; story keysector.txt; game keysector-game.txt
@@ -83,8 +89,9 @@ go reward; look; shot key-reward.png; story key-reward.txt
 go exit 0; look; story key-exit.txt
 attack; wait_ 60; hold; story back.txt
 
-# A siege of a rebel house of strength 2: its attackers come in at the doors.
-go house rebel; look; row strength 2; row takeover
+# A siege of a rebel house of strength 6: up to 12 slots in use (its own people count), its
+# attackers come in at the doors.
+go house rebel; look; row strength 6; row takeover
 for i in 1 2 3 4 5 6; do wait_ 10; hold; done
 story siege.txt; game siege-game.txt; shot siege-doors.png
 wait_ 5; at "quit"
@@ -116,9 +123,23 @@ is refused.txt CurrentSector 0
 is sewers.txt CurrentSector 1
 is sewers.txt MapStyle 1
 is surface.txt CurrentSector 0
+is sewers.txt NextSector 1
+is sewers.txt HeldLeaderHouse 100
+is sewers.txt JobActive -1
+is sewers.txt SiegeCount 0
+is sewers.txt BikeTileX 0
+is lift.txt SiteKind0 20
+is compound.txt CurrentSector 2
+is compound.txt MapStyle 2
+is compound-exit.txt SiteKind0 20
+is surface2.txt CurrentSector 0
 is raised.txt HeldLeaderHouse 105
 is keysector.txt CurrentSector 5
 is keysector.txt Keys 0
+is keysector.txt NextSector 1
+is keysector.txt MapStyle 1
+is keysector.txt JobActive 0
+is back.txt CurrentSector 0
 for i in 0 1 2 3 4 5 6 7 8 9; do
   k=$(val keysector.txt KeyBuilding$i)
   [ "$k" -lt 2 ] || is keysector.txt KeyBuildingState$i 2
