@@ -139,6 +139,9 @@ void BM_SentryGuns(benchmark::State& state) {
     benchmark::DoNotOptimize(EffectLife[0]);
   }
   SkipDrawing = 0;
+  int firing = 0;
+  for (int16_t g = 0; g < 4; ++g) firing += EffectLife[g] == guns.life[g] + 4;
+  state.counters["firing"] = firing;
 }
 BENCHMARK(BM_SentryGuns)->Unit(benchmark::kMicrosecond);
 
