@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../fixtures/camera_solve.h"
+#include "../fixtures/street_scene.h"
 #include "actors/combat.h"
 #include "actors/draw.h"
 #include "fixture.h"
@@ -719,16 +720,8 @@ TEST_F(Drawing, ScreenshotCards) {
 namespace {
 
 // A scratch program folder that sees the built graphics (the generator loads its scene set).
-std::string SceneDir() {
-  static std::string dir = [] {
-    auto p = std::filesystem::temp_directory_path() / ("dm_actors_scene_" + std::to_string(getpid()));
-    // A folder left by an earlier process of the same number may hold links to a build that is gone.
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    std::error_code ec;
-    std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
-    return p.string();
-  }();
+const std::string& SceneDir() {
+  static const std::string dir = street_scene::MapFolder("dm_actors_scene");
   return dir;
 }
 
@@ -742,23 +735,8 @@ TEST_F(Drawing, StreetSceneByDayAndNight) {
   plat::UseTestClock(true, 1000);
   MouseHeld = -1;  // skips the start-up splash
   LoadGraphics();
-  plat::SetProgramDir(SceneDir());
-  plat::SeedRnd(11);
-  MapStyle = MapStyleSurface;
-  GenerateMap(0, 0, 0, 0, 0, 0);
-  DoorOpen.Fill(0);
-  plat::SetProgramDir(DM_DIST_DIR);
-  npc_test::PlaceOnStreet(128);
-  CurrentArea = 0;
-  ViewAngle = 3.925f;
-  UpdateViewMatrix();
-  ScreenMode = 0;
-  PlayerHealth = 99;
-  PlayerAngle = 45;
-  PlayerWeapon = 4;
-  PlayerTorsoLook = 3, PlayerLegsLook = 0, PlayerHeadLook = 4;
-  PlayerAccessory = {2, 0, 0, 0};
-  GodMode = -1;
+  street_scene::GenerateStreet(11, SceneDir());
+  street_scene::StandPlayerOnStreet();
   const int16_t kinds[] = {KindZombie, KindZombie, KindCivilian, KindSwat, KindZombie2,
                            KindCivilian, KindRebel, KindZombie, KindInfected, KindSwat};
   for (int i = 0; i < 20; ++i)
@@ -808,15 +786,8 @@ TEST_F(Drawing, SpecialKindsAndBossesOnTheStreet) {
   plat::UseTestClock(true, 1000);
   MouseHeld = -1;  // skips the start-up splash
   LoadGraphics();
-  plat::SetProgramDir(SceneDir());
-  setenv("DREDMOOR_SEED", "7", 1);  // the generator seeds itself from it
-  MapStyle = MapStyleSurface;
-  GenerateMap(0, 0, 0, 0, 0, 0);
-  unsetenv("DREDMOOR_SEED");
+  street_scene::GenerateStreet(7, SceneDir());
   SpawnQuota = SpawnQuotaTable{};  // only the cast placed below
-  plat::SeedRnd(7);
-  DoorOpen.Fill(0);
-  plat::SetProgramDir(DM_DIST_DIR);
   npc_test::PlaceOnStreet(128);
   CurrentArea = 0;
   ViewAngle = 3.925f;

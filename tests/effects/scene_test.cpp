@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../actors/fixture.h"
+#include "../fixtures/street_scene.h"
 #include "actors/actors.h"
 #include "actors/combat.h"
 #include "effects/effects.h"
@@ -35,18 +35,6 @@ namespace {
 
 bool HaveContent() { return std::filesystem::exists(std::string(DM_DIST_DIR) + "/gfx/legs0.bmp"); }
 
-// The map generator works in a folder of its own that sees the game's pictures.
-std::string MapDir() {
-  static std::string dir = [] {
-    auto p = std::filesystem::temp_directory_path() / ("dm_effects_scene_" + std::to_string(getpid()));
-    std::filesystem::create_directories(p);
-    std::error_code ec;
-    std::filesystem::create_directory_symlink(std::filesystem::path(DM_DIST_DIR) / "gfx", p / "gfx", ec);
-    return p.string();
-  }();
-  return dir;
-}
-
 class EffectScenes : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -56,17 +44,16 @@ class EffectScenes : public ::testing::Test {
     plat::UseTestClock(true, 1000);
     MouseHeld = -1;  // skips the start-up splash
     LoadGraphics();
-    plat::SetProgramDir(MapDir());
-    plat::SeedRnd(11);
-    MapStyle = MapStyleSurface;
-    GenerateMap(0, 0, 0, 0, 0, 0);
-    DoorOpen.Fill(0);
-    plat::SetProgramDir(DM_DIST_DIR);
+    street_scene::GenerateStreet(11, Folder());
   }
   static void TearDownTestSuite() {
     plat::UseTestClock(false);
     std::error_code ec;
-    std::filesystem::remove_all(MapDir(), ec);
+    std::filesystem::remove_all(Folder(), ec);
+  }
+  static const std::string& Folder() {
+    static const std::string folder = street_scene::MapFolder("dm_effects_scene");
+    return folder;
   }
   void SetUp() override {
     if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
@@ -75,20 +62,10 @@ class EffectScenes : public ::testing::Test {
     TracerLife.fill(0);
     ScorchLife.fill(0);
     plat::SeedRnd(17);
-    npc_test::PlaceOnStreet(128);
-    CurrentArea = 0;
-    ViewAngle = 3.925f;
-    UpdateViewMatrix();
-    ScreenMode = 0;
+    street_scene::StandPlayerOnStreet();
     IsNight = 0;
     SkipDrawing = 0;
-    PlayerHealth = 99;
-    PlayerAngle = 45;
     PlayerPose = 0;
-    PlayerWeapon = 4;
-    PlayerTorsoLook = 3, PlayerLegsLook = 0, PlayerHeadLook = 4;
-    PlayerAccessory = {2, 0, 0, 0};
-    GodMode = -1;
     dir_ = std::string(DM_DIST_DIR) + "/../tests/effects/scenes";
     std::filesystem::create_directories(dir_);
     // The camera on the player, as a placement puts it (in the frame's zoom), settled before
