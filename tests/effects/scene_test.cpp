@@ -26,6 +26,7 @@
 #include "play/state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "world/collision.h"
 #include "world/frame.h"
 #include "world/generate.h"
 #include "world/projection.h"
@@ -198,7 +199,7 @@ TEST_F(EffectScenes, HeadsKick) {
     return n;
   };
   for (int k = 0; k < 12 && parts() < 4; ++k) {
-    const int16_t s = Zombie(-150 + (k % 6) * 60, k < 6 ? 80 : -90);
+    const int16_t s = Zombie(-150 + (k % 6) * 60, k < 6 ? -100 : -160);
     if (s >= 0) DamageActor(s, 2000, 0, 0, 0, -1, 0);
   }
   for (int f = 0; f < 40; ++f) Frame();
@@ -216,8 +217,10 @@ TEST_F(EffectScenes, HeadsKick) {
   for (int f = 0; f < 60 && !kicked; ++f) {
     const double a = GetAngle(PlayerX, PlayerY, EffectX[head], EffectY[head]);
     PlayerAngle = plat::N16(a * 180 / 3.14);
-    PlayerX = plat::N16(PlayerX + 6 * std::cos(a));
-    PlayerY = plat::N16(PlayerY - 6 * std::sin(a));
+    int16_t x = plat::N16(PlayerX + 6 * std::cos(a)), y = plat::N16(PlayerY - 6 * std::sin(a));
+    MoveWithCollision(PlayerX, PlayerY, x, y, 0, 0, 0);
+    PlayerX = x;
+    PlayerY = y;
     Frame();
     kicked = EffectHeight[head] > 0;
   }
