@@ -139,6 +139,23 @@ void Waves() {
     const std::vector<uint8_t> b = sfx::WavBytes(stereo, rate);
     Seed("wav", "tone" + std::to_string(rate), std::string(b.begin(), b.end()));
   }
+  // The reader also takes the other sample forms a sound editor writes: the game's header with
+  // another encoding, sample size and channel count (the data is any bytes of the right length).
+  std::vector<int16_t> stereo(2 * 64, 1000);
+  const std::vector<uint8_t> game = sfx::WavBytes(stereo, 22050);
+  struct Form {
+    uint16_t tag, channels, bits;
+  } forms[] = {{1, 1, 8}, {1, 2, 24}, {1, 1, 32}, {3, 2, 32}, {3, 1, 64}};
+  for (const Form& f : forms) {
+    std::vector<uint8_t> b = game;
+    auto put16 = [&](size_t at, uint16_t v) { b[at] = static_cast<uint8_t>(v), b[at + 1] = static_cast<uint8_t>(v >> 8); };
+    put16(20, f.tag);
+    put16(22, f.channels);
+    put16(32, static_cast<uint16_t>(f.channels * f.bits / 8));
+    put16(34, f.bits);
+    Seed("wav", "form" + std::to_string(f.tag) + "_" + std::to_string(f.channels) + "_" + std::to_string(f.bits),
+         std::string(b.begin(), b.end()));
+  }
 }
 
 void Pictures() {
