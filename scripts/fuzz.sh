@@ -54,5 +54,6 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build/fuzz"
 # One core a target; a whole map a run may take long and keeps copies of the map in memory.
-exec "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
-  "$corpus" "$build/fuzz/seeds/$name"
+# Inputs may be as long as a game file (libFuzzer would cut a map file to 1 MB).
+exec "$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=16777216 \
+  -print_final_stats=1 "$corpus" "$build/fuzz/seeds/$name"
