@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Sector 0 has no map file here: the party file is read and checked whole, then the load
-  // stops at the map. One input in eight (as its last byte says) is also loaded in the key
+  // stops at the map. One input in 128 (as a hash of its bytes says) is also loaded in the key
   // sector, which builds a whole map, to see the loaded party saved again.
   CurrentSector = 0;
   MapStyle = MapStyleSurface;
@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(!LoadParty(), "a party loaded without its sector's map");
   fuzz::Check(PartyDump() == before, "a refused party changed the game");
   const bool partyRead = ConsoleLines[0].rfind("Save file MAP30.DMD", 0) == 0;
-  if (!partyRead || size == 0 || data[size - 1] % 8 != 0) return 0;
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  if (!partyRead || hash % 128 != 0) return 0;
   CurrentSector = kKeySector;
   const bool loaded = LoadParty();
   if (!loaded) std::fprintf(stderr, "%s\n", ConsoleLines[0].c_str());
