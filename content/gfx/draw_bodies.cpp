@@ -1136,14 +1136,30 @@ void GrowParts(Parts& P) {
   }
 }
 
+// The gunman's armour: plates in bands with dark seams; the dog master's coat: worn leather.
+std::function<bool(V3, Col&)> BossCloth(int variant, Col shirt, Col skin, int seed, int wound) {
+  if (variant == 5)
+    return [shirt](V3 q, Col& o) {
+      float band = q.z * 0.8f - std::floor(q.z * 0.8f);
+      o = band < 0.14f ? Darker(shirt, 0.55f) : Lighter(shirt, 0.25f * std::fabs(q.x));
+      return true;
+    };
+  if (variant == 4)
+    return [shirt](V3 q, Col& o) {
+      o = Scale(shirt, 0.85f + 0.3f * Blotch(q, 3.f));
+      return true;
+    };
+  return Rotten(shirt, skin, seed, wound);
+}
+
 void AddBoss(Parts& P, const Skeleton& s, int variant, int T) {
   BossTheme th = Theme(variant);
   AddLegs(P, s, th.legs, fig::kLegs, variant == 0, th.skin);
-  // Torso row 2 (attacking) shows the chest torn open.
-  AddTorsoBody(P, s, th.shirt, fig::kClothes, false, Rotten(th.shirt, th.skin, variant + 3, T == 2 ? 1 : 0));
+  // Torso row 2 (attacking) shows the brute's chest torn open.
+  AddTorsoBody(P, s, th.shirt, fig::kClothes, false, BossCloth(variant, th.shirt, th.skin, variant + 3, T == 2 ? 1 : 0));
   for (int k = 0; k < 2; ++k) {
     Prim& sl = P.Cap(s.shoulder[k], Lerp(s.shoulder[k], s.elbow[k], 0.5f), 3.4f, 3.0f, th.shirt, fig::kSkin);
-    sl.surf = Rotten(th.shirt, th.skin, variant + 7, 0);
+    sl.surf = BossCloth(variant, th.shirt, th.skin, variant + 7, 0);
     sl.frame = ChestFrame(s);
     P.Cap(Lerp(s.shoulder[k], s.elbow[k], 0.45f), s.elbow[k], 2.6f, 2.3f, th.skin, fig::kSkin);
     P.Cap(s.elbow[k], s.hand[k], 2.3f, 2.0f, Darker(th.skin, 0.05f), fig::kSkin);
@@ -1153,10 +1169,10 @@ void AddBoss(Parts& P, const Skeleton& s, int variant, int T) {
   // The upper chest and the yoke of the shoulders stand above the torso cell: they are the arms
   // layer's.
   Prim& yoke = P.Cap(s.shoulder[0], s.shoulder[1], 3.6f, 3.6f, th.shirt, fig::kSkin);
-  yoke.surf = Rotten(th.shirt, th.skin, variant + 9, 0);
+  yoke.surf = BossCloth(variant, th.shirt, th.skin, variant + 9, 0);
   yoke.frame = ChestFrame(s);
   Prim& upper = P.Cap(Lerp(s.chest, s.neckBase, 0.3f), s.neckBase, 4.6f, 3.4f, th.shirt, fig::kSkin);
-  upper.surf = Rotten(th.shirt, th.skin, variant + 9, 0);
+  upper.surf = BossCloth(variant, th.shirt, th.skin, variant + 9, 0);
   upper.frame = ChestFrame(s);
   HeadLook H{th.skin, variant == 5 ? 0 : 1};
   AddHead(P, s, H, 0, fig::kHead, variant != 5, variant);
@@ -1168,18 +1184,21 @@ void AddBossSmg(Parts& P, const Skeleton& s, int f) {
   static const float kDx[8] = {9, 32, 47, 47, 43, 11, 1, 3};
   static const float kDy[8] = {-6, -7, -16, -22, -27, -22, -18, -9};
   // The cell (0, -39) of the stacked figure: the muzzle's screen point from the ground point.
-  V3 grip = s.chest * 1.0f + s.fwd * 9 + s.right * 3 + V3{0, 0, -6};
+  // Held out before the broad belly, so that the body does not swallow it.
+  V3 grip = s.chest + s.fwd * 15 + s.right * 5 + V3{0, 0, -6};
   V3 muzzle = fig::OnRayNear(Pt{kDx[f] - 24, kDy[f] - 44}, grip + s.fwd * 14);
-  const Col metal = C(44, 46, 52), dark = C(26, 26, 30);
-  Prim& body = P.Cap(grip, Lerp(grip, muzzle, 0.62f), 3.2f, 2.8f, metal, fig::kClothes);
-  body.shine = 0.5f;
-  P.Cap(Lerp(grip, muzzle, 0.6f), muzzle, 1.5f, 1.4f, dark, fig::kClothes);
-  P.Cap(Lerp(grip, muzzle, 0.35f), Lerp(grip, muzzle, 0.35f) + V3{0, 0, -7}, 1.6f, 1.4f, dark, fig::kClothes);
-  P.Cap(grip, grip - fig::Norm(muzzle - grip) * 6, 2.2f, 2.0f, dark, fig::kClothes);
+  const Col metal = C(92, 96, 106), dark = C(40, 42, 48);
+  Prim& body = P.Cap(grip, Lerp(grip, muzzle, 0.62f), 2.6f, 2.3f, metal, fig::kClothes);
+  body.shine = 0.7f;
+  P.Cap(Lerp(grip, muzzle, 0.6f), muzzle, 1.3f, 1.2f, dark, fig::kClothes);
+  P.Cap(Lerp(grip, muzzle, 0.35f), Lerp(grip, muzzle, 0.35f) + V3{0, 0, -7}, 1.4f, 1.2f, dark, fig::kClothes);
+  P.Cap(grip, grip - fig::Norm(muzzle - grip) * 6, 1.8f, 1.6f, dark, fig::kClothes);
 }
 
-void BossCell(Canvas& cv, int col, int row, Parts& P, uint8_t layers, float oy) {
+void BossCell(Canvas& cv, int col, int row, Parts& P, uint8_t layers, float oy, const Parts* held = nullptr) {
   GrowParts(P);
+  // What the boss holds keeps its own size.
+  if (held) P.v.insert(P.v.end(), held->v.begin(), held->v.end());
   fig::RenderCell(cv, col * 48, row * 48, std::vector<Prim>(P.v.begin(), P.v.end()), layers, 24, 44, 0, oy, 48);
 }
 
@@ -1199,11 +1218,11 @@ void DrawBossTorsoPage(Canvas& cv, int variant) {
   if (variant != 0 && variant != 4 && variant != 5) return DrawCreatureBossTorsoPage(cv, variant);
   for (int f = 0; f < 8; ++f) {
     for (int T = 1; T <= 2; ++T) {
-      Parts P;
+      Parts P, gun;
       Skeleton s = BossSkeleton(f, 0, 0);
       AddBoss(P, s, variant, T);
-      if (variant == 5 && T == 2) AddBossSmg(P, s, f);
-      BossCell(cv, f, T, P, fig::kClothes, -39);
+      if (variant == 5 && T == 2) AddBossSmg(gun, s, f);
+      BossCell(cv, f, T, P, fig::kClothes, -39, &gun);
     }
     for (int A = 0; A <= 2; ++A) {
       Parts P;

@@ -1138,4 +1138,85 @@ TEST_F(Boss, ScreenshotCards) {
   GhostTimer = 0;
 }
 
+
+// Variant 6's aura while its vision runs: the humans' infection runs on wherever they are; the
+// other kinds within 190 px heal by 3 below 100, and now and then one (never an infected human)
+// is scattered as a body creature within 500 px of the player on each axis, kept on the map.
+TEST_F(Boss, RisingThingsAuraHealsInfectsAndScatters) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  BossKind = 6;
+  PlayerX = 4100, PlayerY = 100;  // near the map's edge: the scatter point is clamped
+  PutNpc(20, KindCivilian, 9000, 9000);
+  NpcInfection[20] = 5;
+  PutNpc(21, KindSwat, 9000, 9000);
+  NpcInfection[21] = 20000;
+  PutNpc(22, KindInfected, 4100, 4000, StateIdle, 50);
+  PutNpc(24, KindDog, 4000, 4300, StateIdle, 50);  // 300 px away: untouched
+  GhostTimer = 40;
+  Blits(9);
+  EXPECT_EQ(NpcInfection[20], 6);
+  EXPECT_EQ(NpcInfection[21], 20000);
+  EXPECT_EQ(NpcHealth[22], 53);
+  EXPECT_EQ(NpcHealth[24], 50);
+  bool scattered = false;
+  int healed = 0;
+  for (int n = 0; n < 200 && !scattered; ++n) {
+    GhostTimer = 40;
+    PutNpc(23, KindZombie, 4150, 4000, StateWalk, 50);
+    ResetEffectPool();
+    Blits(9);
+    EXPECT_EQ(NpcKind[22], KindInfected);
+    if (NpcKind[23] != KindBody) {
+      healed += NpcHealth[23] == 53;
+      continue;
+    }
+    scattered = true;
+    EXPECT_LE(NpcHealth[23], 200);
+    EXPECT_GE(NpcY[23], 64);
+    EXPECT_LE(NpcY[23], 600);
+    EXPECT_NEAR(NpcX[23], 4100, 500);
+    EXPECT_EQ(NpcState[23], StateIdle);
+    EXPECT_EQ(npc_test::CountEffects(44), 1);
+  }
+  EXPECT_GT(healed, 0);
+  EXPECT_TRUE(scattered);
+  BossKind = 0;
+  GhostTimer = 0;
+}
+
+// The layered special kinds assemble into one figure in every facing: the kind-8 creature's
+// legs, middle and head in each row and look, the body creature's head over each row.
+TEST_F(Special, LayeredKindsAreOneSilhouette) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(CarlSheet, "\\gfx\\carl.bmp", false, 384, 480, true);
+  LoadSheet(CBodySheet, "\\gfx\\cbody.bmp", false, 256, 256, true);
+  struct Pose {
+    int16_t kind, state, timer;
+  };
+  const Pose poses[] = {{KindCarl, StateIdle, 0},   {KindCarl, StateWalk, 4},   {KindCarl, StateWalk, 12},
+                        {KindCarl, StateWalk, 22},  {KindCarl, StateWalk, 30},  {KindCarl, StateDying, 15},
+                        {KindCarl, StateBite, 3},   {KindBody, StateIdle, 0},   {KindBody, StateWalk, 6},
+                        {KindBody, StateCharge, 2}, {KindBody, StateCharge, 7}};
+  for (const Pose& p : poses)
+    for (int16_t slot : {2, 3, 4, 5})
+      for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE(testing::Message() << "kind " << p.kind << " state " << p.state << " timer " << p.timer << " slot "
+                                        << slot << " facing " << f);
+        ClearGame();
+        OpenMap();
+        PlayerX = PlayerY = 100;
+        GhostTimer = 50;
+        Centre(4000, 4000);
+        PutNpc(slot, p.kind, 4000, 4000, p.state);
+        NpcStateTimer[slot] = p.timer;
+        NpcAngle[slot] = static_cast<int16_t>(plat::Mod(383 - 45 * ((f + 7) % 8) - 20 + 1, 360));
+        ClearBack();
+        DrawActor(slot);
+        int lit = 0;
+        EXPECT_EQ(Silhouettes(200, 100, 440, 380, &lit), 1);
+        EXPECT_GT(lit, 80);
+      }
+  GhostTimer = 0;
+}
+
 }  // namespace
