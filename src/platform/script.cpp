@@ -20,6 +20,7 @@ namespace {
 
 struct Step {
   unsigned long long frame = 0;
+  std::string mark;               // "intro" of "at intro+360 ...": the frame counts from the mark
   int line = 0;
   std::string verb;               // key down up type move click mdown mup shot quit dump
   int a = 0, b = 0;               // key code, or x and y
@@ -35,11 +36,22 @@ struct ScriptState {
   bool quits = false;  // a quit step ends the run; without one it ends a frame after the last
   bool ended = false;
   std::map<std::string, ScriptVerb> verbs;
+  std::vector<Step> waiting;        // lines of marks not set yet
+  unsigned long long presented = 0;  // frames presented so far
 };
+
 
 ScriptState& S() {
   static ScriptState s;
   return s;
+}
+
+// Lines whose mark was never set did not run: say so when the run ends.
+void ReportWaiting() {
+  for (const Step& st : S().waiting)
+    std::fprintf(stderr, "%s:%d: the mark \"%s\" was never set; the line did not run\n", S().path.c_str(),
+                 st.line, st.mark.c_str());
+  S().waiting.clear();
 }
 
 // Key ids of the script's own presses: apart from any physical key, so a real and a scripted
@@ -117,6 +129,7 @@ void Run(const Step& s) {
     std::string why;
     if (!SaveScreenshot(s.text, &why)) Fatal(Where(s) + ": cannot save the screenshot: " + why);
   } else if (s.verb == "quit") {
+    ReportWaiting();
     detail::InputEvent e;
     e.kind = K::Close;
     detail::QueueEvent(e);
@@ -160,7 +173,14 @@ std::string ParseLine(const std::string& line, Step* st) {
       "expected \"at FRAME VERB ...\" with VERB one of key, down, up, type, move, click, mdown, mup, shot, quit, dump";
   if (w.size() < 3 || w[0] != "at") return usage;
   long long frame = 0;
-  if (!ParseInt(w[1], 0, LLONG_MAX, &frame)) return "\"" + w[1] + "\" is not a frame number";
+  std::string number = w[1];
+  if (size_t plus = number.find('+'); plus != std::string::npos && plus > 0) {
+    st->mark = number.substr(0, plus);
+    for (char c : st->mark)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return "\"" + w[1] + "\" is not a mark and a frame";
+    number = number.substr(plus + 1);
+  }
+  if (!ParseInt(number, 0, LLONG_MAX, &frame)) return "\"" + w[1] + "\" is not a frame number";
   st->frame = static_cast<unsigned long long>(frame);
   st->verb = w[2];
   const std::string& v = st->verb;
@@ -252,9 +272,19 @@ bool LoadScript(const std::string& path, std::string* error) {
   std::string why = ParseSteps(std::move(*data), path, fresh.steps);
   if (!why.empty()) return fail(why);
   fresh.verbs = std::move(S().verbs);
+  // Lines of a mark wait until the game sets it.
+  for (auto it = fresh.steps.begin(); it != fresh.steps.end();) {
+    if (it->mark.empty()) {
+      ++it;
+      continue;
+    }
+    fresh.waiting.push_back(std::move(*it));
+    it = fresh.steps.erase(it);
+  }
   fresh.active = true;
-  for (const Step& st : fresh.steps)
-    if (st.verb == "quit") fresh.quits = true;
+  for (const auto* list : {&fresh.steps, &fresh.waiting})
+    for (const Step& st : *list)
+      if (st.verb == "quit") fresh.quits = true;
   S() = std::move(fresh);
   detail::SetFrameHook(ScriptOnFrame);
   // Frame 0 is before the first frame: its events wait for the first pump.
@@ -267,6 +297,7 @@ bool ScriptActive() { return S().active; }
 void ScriptOnFrame(unsigned long long frame) {
   ScriptState& s = S();
   if (!s.active) return;
+  s.presented = frame;
   // Everything due by this frame, also steps of frames that were passed over.
   while (s.next < s.steps.size() && s.steps[s.next].frame <= frame) {
     Step st = s.steps[s.next++];
@@ -275,13 +306,32 @@ void ScriptOnFrame(unsigned long long frame) {
   // A script that ran its last line without a quit ends the run, one frame later, the normal
   // way (else a fast run would spin for ever).
   const unsigned long long last = s.steps.empty() ? 0 : s.steps.back().frame;
-  if (!s.quits && !s.ended && s.next == s.steps.size() && frame > last) {
+  if (!s.quits && !s.ended && s.next == s.steps.size() && s.waiting.empty() && frame > last) {
     s.ended = true;
     std::fprintf(stderr, "%s: the script ran its last line without a quit; ending the run\n", s.path.c_str());
     detail::InputEvent e;
     e.kind = detail::InputEvent::Close;
     detail::QueueEvent(e);
   }
+}
+
+void ScriptMark(const std::string& name) {
+  ScriptState& s = S();
+  if (!s.active) return;
+  std::vector<Step> placed;
+  for (auto it = s.waiting.begin(); it != s.waiting.end();) {
+    if (it->mark != name) {
+      ++it;
+      continue;
+    }
+    it->frame += s.presented + 1;
+    placed.push_back(std::move(*it));
+    it = s.waiting.erase(it);
+  }
+  if (placed.empty()) return;
+  s.steps.insert(s.steps.end(), placed.begin(), placed.end());
+  std::stable_sort(s.steps.begin() + static_cast<std::ptrdiff_t>(s.next), s.steps.end(),
+                   [](const Step& a, const Step& b) { return a.frame < b.frame; });
 }
 
 void RegisterScriptVerb(const std::string& name, ScriptVerb fn) { S().verbs[name] = std::move(fn); }

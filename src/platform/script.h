@@ -20,6 +20,12 @@ bool ScriptActive();
 // Called by Flip after presenting frame `frame`: queues that frame's events and takes its shots.
 void ScriptOnFrame(unsigned long long frame);
 
+// A frame may also be written MARK+K ("at intro+360 shot x.png"): such a line runs after the
+// K-th frame presented once the game called ScriptMark(MARK) (K = 0 is the first of them). Lines
+// of a mark never set do not run, and the run's end says so on stderr; while some wait, a script
+// without a quit does not end on its own.
+void ScriptMark(const std::string& name);
+
 // Extra verbs: the game registers named dumps of its state ("at N dump terminal out.txt").
 using ScriptVerb = std::function<void(const std::vector<std::string>& args)>;
 void RegisterScriptVerb(const std::string& name, ScriptVerb fn);

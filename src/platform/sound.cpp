@@ -480,6 +480,21 @@ void SoundPlay(SoundRef s, bool loop) {
   }
 }
 
+void SoundPlayInStep(SoundRef s, SoundRef with, int volume) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  AdvanceNullLocked();
+  Voice* v = Find(s);
+  if (!v) return;
+  if (Voice* w = Find(with)) {
+    const uint32_t bytes = static_cast<uint32_t>(w->pos >> 32) * 4u;
+    v->pos = static_cast<uint64_t>((bytes / 4u) % v->frames) << 32;
+  }
+  v->volume = std::clamp(volume, -10000, 0);
+  UpdateGains(*v);
+  v->playing = true;
+  v->looping = true;
+}
+
 void SoundStop(SoundRef s) {
   std::lock_guard<std::mutex> lock(g_mu);
   AdvanceNullLocked();

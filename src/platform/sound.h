@@ -32,6 +32,9 @@ constexpr int kStatusStopped = 0, kStatusPlaying = 1, kStatusLooping = 4;
 // Play once or looping. Play on a buffer that is playing keeps it playing (from where it is)
 // and takes the new flag: a loop switched to once runs out at its end.
 void SoundPlay(SoundRef s, bool loop);
+// Starts `s` looping at the play position of `with`, at `volume`, in one step under the mixer's
+// lock: a layer that joins a playing one never sounds a fragment from its own old place.
+void SoundPlayInStep(SoundRef s, SoundRef with, int volume);
 // Stops and keeps the position, so a later play resumes there.
 void SoundStop(SoundRef s);
 // 0 stopped; 1 playing once; 5 (playing | looping) playing in a loop. A one-shot that reaches

@@ -16,6 +16,10 @@ void UpdatePlayerFiring();
 // Moves the nine music loops toward their targets (at once with snap -1); nothing while the
 // Noise option is off.
 void UpdateMusic(int16_t snap);
+// A music layer's volume at level 1..100, in hundredths of a decibel.
+int32_t MusicVolume(int16_t level);
+// "dump music" for scripted runs.
+void RegisterMusicScriptVerbs();
 // The main menu's arcade answer: resumes a paused arcade game, else starts a new one.
 void ArcadeAnswer();
 // A new arcade game on a fresh random street.

@@ -8,6 +8,7 @@
 #include "effects/state.h"
 #include "platform/script.h"
 #include "play/frame_parts.h"
+#include "play/play.h"
 #include "play/state.h"
 #include "shell/state.h"
 #include "story/state.h"
@@ -69,4 +70,7 @@ void DumpGame(const std::vector<std::string>& args) {
 
 }  // namespace
 
-void RegisterPlayScriptVerbs() { plat::RegisterScriptVerb("game", DumpGame); }
+void RegisterPlayScriptVerbs() {
+  plat::RegisterScriptVerb("game", DumpGame);
+  RegisterMusicScriptVerbs();
+}

@@ -74,6 +74,10 @@ inline int16_t Hardcore = 0;
 // The current and the wanted level 0..100 of each of the nine music loops.
 inline std::array<int16_t, 9> MusicLevel{};
 inline std::array<int16_t, 9> MusicTarget{};
+// Calls of the music mixer until it next rates the danger (0 at start: the first call rates),
+// and the last danger score it found.
+inline int16_t MusicRateCountdown = 0;
+inline int16_t MusicDanger = 0;
 
 // ---- Player state kept with the account ---------------------------------------------------
 // The player's last street position (pixels); kept while he is inside a building.

@@ -116,12 +116,38 @@ script=""
 frame=5; at "click 5 5"
 frame=150
 line 2; line 1; line 1
+# The account's first story start plays the intro, 801 frames of its own, then the story.
+frame=$((frame + 830))
 shot story.png
+frame=$((frame + 1)); at "dump game $out/story-game.txt"
 key 27; dump story.txt
+# Logged off and on again, the story starts at once: the intro counts as played.
+line 4; line 2; line 1; line 1
+frame=$((frame + 40)); at "dump game $out/story-again.txt"
+key 27
 line 4
 line 3; line 1; line 2; shot deleted.png; dump deleted.txt
 frame=$((frame + 5)); at "quit"
 play 3
+[ "$(sed -n 's/^ScreenMode //p' "$out/story-game.txt")" = 0 ] || fail "the intro did not hand over to the story"
+[ "$(sed -n 's/^ScreenMode //p' "$out/story-again.txt")" = 0 ] || fail "the second story start played the intro again"
+
+# ---- Run 4: the credits roll to their end whatever is typed ----------------------------------
+script=""
+frame=5; at "click 5 5"
+frame=150
+line creditme
+for k in 65 66 13 27 32; do script+="at credits+$((100 + k)) key $k"$'\n'; done
+script+="at credits+0 shot $out/credits-0000.png"$'\n'
+script+="at credits+330 shot $out/credits-0330.png"$'\n'
+script+="at credits+1231 shot $out/credits-after.png"$'\n'
+script+="at credits+1232 dump sequences $out/credits-sequence.txt"$'\n'
+script+="at credits+1233 dump console $out/credits-console.txt"$'\n'
+script+="at credits+1240 quit"$'\n'
+play 4
+[ -s "$out/credits-after.png" ] || fail "the credits did not come back to the terminal"
+[ "$(sed -n 's/^Frames //p' "$out/credits-sequence.txt")" = 1231 ] || fail "the roll was not 1231 frames"
+hasnt credits-console.txt "AB"
 
 has loginlist.txt "1. Night Owl"
 has loggedon.txt "User [Night Owl] now logged on."

@@ -1,4 +1,4 @@
-// The mini-games' state as scripted runs read it: "at N dump minigame FILE".
+// The terminal's state as scripted runs read it: "at N dump minigame FILE", "at N dump sequences FILE".
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -6,6 +6,7 @@
 
 #include "platform/script.h"
 #include "shell/state.h"
+#include "terminal/sequence.h"
 #include "terminal/state.h"
 #include "terminal/terminal.h"
 
@@ -54,6 +55,20 @@ void DumpMiniGame(const std::vector<std::string>& args) {
   }
 }
 
+// The last self-paced sequence (intro, credits): its frames and their times in milliseconds.
+void DumpSequences(const std::vector<std::string>& args) {
+  if (args.empty()) return;
+  const SequenceFigures& f = LastSequence();
+  std::ofstream out(args[0], std::ios::trunc);
+  out << "Frames " << f.frames << '\n'
+      << "TotalMs " << f.totalMs << '\n'
+      << "ShortestMs " << f.shortestMs << '\n'
+      << "LongestMs " << f.longestMs << '\n';
+}
+
 }  // namespace
 
-void RegisterTerminalScriptVerbs() { plat::RegisterScriptVerb("minigame", DumpMiniGame); }
+void RegisterTerminalScriptVerbs() {
+  plat::RegisterScriptVerb("minigame", DumpMiniGame);
+  plat::RegisterScriptVerb("sequences", DumpSequences);
+}
