@@ -36,3 +36,13 @@ inline std::array<int16_t, kNetMarkers> NetMarkerCarrier{};
 inline std::array<int16_t, kNetMarkers> NetMarkerState{};
 inline std::array<int16_t, kNetMarkers> NetMarkerX{};
 inline std::array<int16_t, kNetMarkers> NetMarkerY{};
+
+// ---- Read and cleared by the episode's end on a client (network play sets them) ----------
+// Which of the 256 chunks of a downloaded map arrived.
+inline std::array<int16_t, 256> ChunkReceived{};
+// -1 once the downloaded map's scene set is loaded.
+inline int16_t NetSceneLoaded = 0;
+// -1 while a map download runs.
+inline int16_t MapDownload = 0;
+// Frames since the host was last heard.
+inline int16_t HostSilence = 0;

@@ -1,10 +1,9 @@
 // PLACEHOLDER: the player's rules of later work (rings and the HUD's ring steps, skills, party,
-// radar, interrogation, the episode ending's sequence); replace each with the real routine.
+// radar, interrogation); replace each with the real routine.
 #include "play/hud.h"
 #include "play/placeholder_log.h"
 #include "play/play.h"
 
-void RunEpisodeEndingSequence() { NotePlaceholderCall("RunEpisodeEndingSequence"); }
 void RunInterrogation() { NotePlaceholderCall("RunInterrogation"); }
 void UseSkill() { NotePlaceholderCall("UseSkill"); }
 void BuildSelectionRings() { NotePlaceholderCall("BuildSelectionRings"); }

@@ -73,4 +73,5 @@ void DumpGame(const std::vector<std::string>& args) {
 void RegisterPlayScriptVerbs() {
   plat::RegisterScriptVerb("game", DumpGame);
   RegisterMusicScriptVerbs();
+  plat::RegisterScriptVerb("ending", DumpEnding);
 }

@@ -270,6 +270,9 @@ inline int16_t DeathFadeTimer = 0;
 inline int16_t RespawnTimer = 0;
 // The helicopter's hover phase 0..359.
 inline int16_t ChopperBob = 0;
+// -1 from an episode's end step until the next story start: a resume then loads the new
+// episode's files instead of going on with the ended game.
+inline int16_t EpisodeEnded = 0;
 
 // ---- The game frame -----------------------------------------------------------------------
 // Raised by the actor drawer while this frame is drawn: a chainsaw cutting (at the sound

@@ -122,7 +122,8 @@ void RunFrame() {
   FramePacing pacing = PaceFrame(plat::Tick() - t0, catchUp);
   if (pacing.catchUpFrames > 0) {
     SkipDrawing = plat::kTrue;
-    for (int i = 0; i < pacing.catchUpFrames; ++i) RunGameFrame();
+    // Once a frame has left the game (an episode's end), the rest would run over the terminal.
+    for (int i = 0; i < pacing.catchUpFrames && ScreenMode == ScreenModeGame; ++i) RunGameFrame();
   }
   SkipDrawing = 0;
   plat::WaitPast(t0, pacing.target);

@@ -283,6 +283,10 @@ void Form_KeyPress(int16_t ascii) {
         EndIt();
       } else if (AppearanceEditorOpen == plat::kTrue) {
         AppearanceEditorOpen = 0;
+      } else if (EpisodeEnded == plat::kTrue) {
+        InputLine.clear();
+        StopAllSounds();
+        StartStoryFromSaves();
       } else {
         InputLine.clear();
         StopAllSounds();

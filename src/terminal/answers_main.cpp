@@ -24,6 +24,11 @@ int16_t Not(int16_t v) { return v == 0 ? plat::kTrue : int16_t{0}; }
 // Answer 1: resumes a paused story, plays the intro of an account that never saw it, or
 // starts the story from the saved account.
 Answer StoryAnswer() {
+  // An ended episode is never resumed: its next one starts from the files just written.
+  if (EpisodeEnded == plat::kTrue) {
+    StartStoryFromSaves();
+    return Answer::Continue;
+  }
   if (SessionPaused == plat::kTrue && OpenWorld == plat::kTrue && ArcadeMode == 0) {
     ScreenMode = ScreenModeGame;
     return Answer::Continue;
@@ -32,18 +37,7 @@ Answer StoryAnswer() {
     ScreenMode = ScreenModeIntro;
     return Answer::Stop;
   }
-  if (!LoadAccount(0)) return Answer::Continue;
-  SectorFade = 0;
-  TerminalPrintForced(0, "UPLOADING...");
-  const int16_t arcade = ArcadeMode;
-  ArcadeMode = 0;
-  if (!LoadStoryWorld()) {
-    ArcadeMode = arcade;
-    return Answer::Continue;
-  }
-  EnterArea(0, plat::kTrue);
-  ScreenMode = ScreenModeGame;
-  ScreenFade = 100;
+  StartStoryFromSaves();
   return Answer::Continue;
 }
 

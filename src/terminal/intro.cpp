@@ -91,25 +91,10 @@ void DrawIntroText(float t) {
 }
 
 void IntroFrame(int frame, IntroDrips& drips) {
-  const float t = frame / 4.0f;
   const uint32_t start = plat::Tick();
   UpdateMusic(0);
   plat::D3D().BeginScene();
-  MoveDrips(drips, t);
-  plat::ColorFill(plat::BackBuffer(), nullptr, 0);
-  DrawIntroQuad(WallSheets[2], IntroCanvas(t));
-  const std::array<int16_t, 9> levels = IntroMusicLevels(t);
-  MusicLevel = levels;
-  MusicTarget = levels;
-  const float flicker1 = IntroPicture1Flickers(t) ? plat::Rnd() : 0.0f;
-  DrawIntroQuad(WallSheets[0], IntroPicture1(t, flicker1));
-  // The flash at 90 is a second copy over the quarter; those at 151 and 153 come before it.
-  const bool flashFirst = frame != 360;
-  if (flashFirst) DrawIntroQuad(WallSheets[1], IntroFlash(frame));
-  const float flicker2 = IntroPicture2Flickers(t) ? plat::Rnd() : 0.0f;
-  DrawIntroQuad(WallSheets[1], IntroPicture2(t, flicker2));
-  if (!flashFirst) DrawIntroQuad(WallSheets[1], IntroFlash(frame));
-  DrawIntroText(t);
+  DrawIntroFrame(frame, drips);
   EndSequenceFrame(start, 50);
 }
 
@@ -222,14 +207,37 @@ bool DripRuns(int i, float t) { return t > 20 + 10 * i; }
 
 bool DripCopied(int16_t x, int16_t y) { return x >= 0 && x <= 254 && y >= 0 && y <= 252; }
 
-void RunIntro() {
-  StopAllSounds();
-  InputLine.clear();
+void DrawIntroFrame(int frame, IntroDrips& drips) {
+  const float t = frame / 4.0f;
+  MoveDrips(drips, t);
+  plat::ColorFill(plat::BackBuffer(), nullptr, 0);
+  DrawIntroQuad(WallSheets[2], IntroCanvas(t));
+  const std::array<int16_t, 9> levels = IntroMusicLevels(t);
+  MusicLevel = levels;
+  MusicTarget = levels;
+  const float flicker1 = IntroPicture1Flickers(t) ? plat::Rnd() : 0.0f;
+  DrawIntroQuad(WallSheets[0], IntroPicture1(t, flicker1));
+  // The flash at 90 is a second copy over the quarter; those at 151 and 153 come before it.
+  const bool flashFirst = frame != 360;
+  if (flashFirst) DrawIntroQuad(WallSheets[1], IntroFlash(frame));
+  const float flicker2 = IntroPicture2Flickers(t) ? plat::Rnd() : 0.0f;
+  DrawIntroQuad(WallSheets[1], IntroPicture2(t, flicker2));
+  if (!flashFirst) DrawIntroQuad(WallSheets[1], IntroFlash(frame));
+  DrawIntroText(t);
+}
+
+void LoadIntroPictures() {
   SetTextureDesc(256, 256, false);
   WallSheets[0] = CreateSurfaceFromFile("\\gfx\\intro1.bmp", SheetDesc);
   WallSheets[1] = CreateSurfaceFromFile("\\gfx\\intro2.bmp", SheetDesc);
   WallSheets[2] = CreateSurface(SheetDesc);
   plat::ColorFill(*WallSheets[2], nullptr, 0);
+}
+
+void RunIntro() {
+  StopAllSounds();
+  InputLine.clear();
+  LoadIntroPictures();
   MusicLevel.fill(0);
   IntroDrips drips;
   for (int i = 0; i < 8; ++i) drips.x[static_cast<size_t>(i)] = plat::N16(plat::Rnd() * 255.0);

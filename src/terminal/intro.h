@@ -44,3 +44,8 @@ struct IntroDrips {
 bool DripRuns(int i, float t);
 // Whether the drip's piece lies wholly on the canvas, so that it is copied.
 bool DripCopied(int16_t x, int16_t y);
+
+// Steps 4 to 10 of one intro frame (drips, canvas, music levels, pictures, texts) into the open
+// scene; and the pictures and the blank canvas the intro draws on.
+void DrawIntroFrame(int frame, IntroDrips& drips);
+void LoadIntroPictures();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rt.h"
+#include "story/missions.h"
 #include "play/state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -47,4 +48,20 @@ bool LoadStoryWorld() {
   OpenWorld = openWorld;
   CurrentSector = sector;
   return false;
+}
+
+void StartStoryFromSaves() {
+  if (!LoadAccount(0)) return;
+  EpisodeEnded = 0;
+  SectorFade = 0;
+  TerminalPrintForced(0, "UPLOADING...");
+  const int16_t arcade = ArcadeMode;
+  ArcadeMode = 0;
+  if (!LoadStoryWorld()) {
+    ArcadeMode = arcade;
+    return;
+  }
+  EnterArea(0, plat::kTrue);
+  ScreenMode = ScreenModeGame;
+  ScreenFade = 100;
 }

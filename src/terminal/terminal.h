@@ -20,6 +20,9 @@ void InitGemGame();
 void RunAsteroidsGame();
 // The terminal's scripted-run verbs ("dump minigame").
 void RegisterTerminalScriptVerbs();
+// The story start from the logged-on account's files: the account, the party and its sector,
+// the area, the fade-in (after an ended episode too).
+void StartStoryFromSaves();
 // Writes the logged-on account's file.
 void SaveAccount();
 // Reads the logged-on account's additions file.

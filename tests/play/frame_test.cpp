@@ -82,11 +82,9 @@ TEST(GameFrame, TheEpisodePreludeCountsToNinetyNineAndStops) {
   }
   EXPECT_EQ(calls, 198);
   EXPECT_EQ(ChopperBob, (358 + 198) % 360);
-  EXPECT_EQ(Calls("RunEpisodeEndingSequence"), 0);
   EpisodeEndTimer = 199;
   RunEpisodeEnding();
   EXPECT_EQ(EpisodeEndTimer, 200);
-  EXPECT_EQ(Calls("RunEpisodeEndingSequence"), 1);
 }
 
 TEST(Neighbours, FormatClock) {
