@@ -183,6 +183,24 @@ TEST_F(Ending, TheEndStepAdvancesTheEpisodeOrRollsTheCredits) {
 
 namespace {
 
+// The whole flight through the game frame: the carried player leaves the map's west edge
+// before the end step, and no lookup of the frame may go outside the map for it.
+TEST_F(Ending, TheFlightRunsThroughTheGameFrameToTheEnd) {
+  ASSERT_TRUE(EnsureSaveFiles());
+  Episode = 0;
+  EpisodeEndTimer = 1500;
+  int frames = 0;
+  while (ScreenMode == ScreenModeGame && frames < 600) {
+    RunGameFrame();
+    ++frames;
+    if (EpisodeEndTimer > 1910 && EpisodeEndTimer < 1950) EXPECT_LT(PlayerX, 0);
+  }
+  EXPECT_EQ(frames, 450);
+  EXPECT_EQ(ScreenMode, ScreenModeTerminal);
+  EXPECT_EQ(Episode, 1);
+  EXPECT_EQ(PlayerX, 8192);
+}
+
 TEST_F(Ending, PictureOfTheHelicopterWithItsPassenger) {
   const std::string dist = DM_DIST_DIR;
   if (!std::filesystem::exists(dist + "/gfx/chopper.bmp")) GTEST_SKIP() << "no generated pictures";

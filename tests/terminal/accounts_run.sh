@@ -117,6 +117,9 @@ frame=5; at "click 5 5"
 frame=150
 line 2; line 1; line 1
 # The account's first story start plays the intro, 801 frames of its own, then the story.
+for f in 0000 0120 0360 0361 0430 0600 0604 0612 0720 0800; do
+  script+="at intro+$((10#$f)) shot $out/intro-$f.png"$'\n'
+done
 frame=$((frame + 830))
 shot story.png
 frame=$((frame + 1)); at "dump game $out/story-game.txt"
@@ -138,8 +141,9 @@ frame=5; at "click 5 5"
 frame=150
 line creditme
 for k in 65 66 13 27 32; do script+="at credits+$((100 + k)) key $k"$'\n'; done
-script+="at credits+0 shot $out/credits-0000.png"$'\n'
-script+="at credits+330 shot $out/credits-0330.png"$'\n'
+for f in 0000 0130 0330 0870 1030 1230; do
+  script+="at credits+$((10#$f)) shot $out/credits-$f.png"$'\n'
+done
 script+="at credits+1231 shot $out/credits-after.png"$'\n'
 script+="at credits+1232 dump sequences $out/credits-sequence.txt"$'\n'
 script+="at credits+1233 dump console $out/credits-console.txt"$'\n'
