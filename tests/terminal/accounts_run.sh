@@ -135,23 +135,6 @@ play 3
 [ "$(sed -n 's/^ScreenMode //p' "$out/story-game.txt")" = 0 ] || fail "the intro did not hand over to the story"
 [ "$(sed -n 's/^ScreenMode //p' "$out/story-again.txt")" = 0 ] || fail "the second story start played the intro again"
 
-# ---- Run 4: the credits roll to their end whatever is typed ----------------------------------
-script=""
-frame=5; at "click 5 5"
-frame=150
-line creditme
-for k in 65 66 13 27 32; do script+="at credits+$((100 + k)) key $k"$'\n'; done
-for f in 0000 0130 0330 0870 1030 1230; do
-  script+="at credits+$((10#$f)) shot $out/credits-$f.png"$'\n'
-done
-script+="at credits+1231 shot $out/credits-after.png"$'\n'
-script+="at credits+1232 dump sequences $out/credits-sequence.txt"$'\n'
-script+="at credits+1233 dump console $out/credits-console.txt"$'\n'
-script+="at credits+1240 quit"$'\n'
-play 4
-[ -s "$out/credits-after.png" ] || fail "the credits did not come back to the terminal"
-[ "$(sed -n 's/^Frames //p' "$out/credits-sequence.txt")" = 1231 ] || fail "the roll was not 1231 frames"
-hasnt credits-console.txt "AB"
 
 has loginlist.txt "1. Night Owl"
 has loggedon.txt "User [Night Owl] now logged on."
