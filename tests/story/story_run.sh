@@ -37,6 +37,8 @@ wait_ 1; at "type Wren"; wait_ 1; at "key 13"
 wait_ 300
 line 2; line 3; line 1; line 1; line 1; line 1
 line 1
+# The account's first story start plays the intro (801 frames of its own) before the story.
+wait_ 830
 wait_ 120
 story start.txt; game start-game.txt
 
