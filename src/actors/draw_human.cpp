@@ -99,9 +99,7 @@ void DrawFigureView(FigureView& v, int16_t who, int16_t screenX, int16_t screenY
   // 4, 5.
   if (isPlayer) {
     ProjectToScreen(PlayerX, PlayerY);
-    // A catch-up frame projects plainly, which says nothing of the screen: the player's rules
-    // run there as in the drawn frame, where the camera keeps him on screen.
-    if (SkipDrawing != kTrue && (ProjX - CameraX < -640 || ProjY - CameraY < -480)) return;
+    if (ProjX - CameraX < -640 || ProjY - CameraY < -480) return;
     DrawnActor = -1;
   } else {
     DrawnActor = v.role == FigureView::Npc ? v.index : v.role == FigureView::Party ? who : int16_t(-2);

@@ -13,7 +13,6 @@
 using plat::Near;
 
 float SpotLightLevel(int16_t x, int16_t y) {
-  if (SkipDrawing == -1) return 1.0f;
   float m = 1.0f;
   for (int i = 0; i < kLightSpots; ++i) {
     const int16_t dx = plat::S16(LightSpotX[i] - x), dy = plat::S16(LightSpotY[i] - y);
@@ -33,7 +32,6 @@ float SpotLightLevel(int16_t x, int16_t y) {
 }
 
 float LightAt(int16_t x, int16_t y, int16_t twoLevel, int16_t noSpots) {
-  if (SkipDrawing == -1) return 1.0f;
   const double a = static_cast<double>(GetAngle(LightOriginX, LightOriginY, x, y)) * 180 / 3.14;
   const int32_t q = plat::Mod(Near(540 - a), 360);
   int32_t t = q - PlayerAngle;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // Brightness 0..1 of a world point. twoLevel -1 gives only 0 or 1; noSpots != 0 leaves the
-// spot shadows out. A catch-up frame gives 1.
+// spot shadows out. Catch-up frames get the same light: rules read it.
 float LightAt(int16_t x, int16_t y, int16_t twoLevel, int16_t noSpots);
 // The spot factor of a world point: pools of light in the sewers, patches of shadow during a
 // blackout elsewhere.

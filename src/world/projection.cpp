@@ -42,10 +42,6 @@ void UpdateViewMatrix() {
 }
 
 void ProjectToScreen(int32_t x, int32_t y) {
-  if (SkipDrawing == -1) {
-    IsoProject(x, y);
-    return;
-  }
   // The screen centre in zoom-1 view coordinates; the street view's zoom is always 1.5 here,
   // also before the first frame has set Zoom.
   const int32_t cx = Near(CameraX / 1.5 + 320 / 1.5);

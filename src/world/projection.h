@@ -13,7 +13,8 @@ int32_t IsoY(int32_t x, int32_t y);
 void IsoUnproject(int32_t sx, int32_t sy);
 // The projection every drawing of the street view uses: turned by the view angle about the
 // point under the screen centre, with the ghost wobble, the arcade hill and the band clamp.
-// A catch-up frame gets the plain projection.
+// Catch-up frames project the same way: the screen culling decides which draws (and so which
+// random draws) run.
 void ProjectToScreen(int32_t x, int32_t y);
 // ViewMatrix from ViewAngle; the street-view frame renews it first thing every frame.
 void UpdateViewMatrix();

@@ -39,10 +39,6 @@ void InsertSprite(int16_t code, int16_t key) {
   }
   SpriteList.push_back(0);
   const size_t n = SpriteList.size() - 1;
-  if (SkipDrawing == -1) {
-    SpriteList[n] = code;
-    return;
-  }
   for (size_t j = n; j-- > 0;) {
     if (EntryX(SpriteList[j]) > key) {
       SpriteList[j + 1] = SpriteList[j];

@@ -73,13 +73,6 @@ class ArcadeRun : public ::testing::Test {
     CurrentArea = PlayerArea = 0;
     for (int i = 0; i < kSoundSlots; ++i) ReleaseSound(static_cast<int16_t>(i));
     StartArcadeGame();
-    // The map's mission route takes draws of its own; the street starts from a seed of its own,
-    // one whose stream keeps clear of where drawn and catch-up frames still part.
-    plat::SeedRnd(5);
-    // Straight into the street: the fade-in has its own tests, and its 1200 draws of static a
-    // frame move the generator onto values where the street view's drawn and catch-up frames
-    // part (the sprite order and the plain projection of catch-up frames).
-    ScreenFade = 0;
     // What the arcade rounds will keep topped up.
     Ammo[WeaponHandgun] = 999;
     ResetFrameLoopFlags();

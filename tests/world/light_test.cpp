@@ -82,14 +82,21 @@ TEST_F(LightTest, ConeTwilightAndTwoLevels) {
   EXPECT_EQ(At(120, -1), 0.0f);
 }
 
-TEST_F(LightTest, PerceptolAndCatchUpLightEverything) {
+TEST_F(LightTest, PerceptolLightsEverythingAndCatchUpFramesLightAlike) {
   PerceptolTimer = 5;
   EXPECT_EQ(At(180), 1.0f);
   EXPECT_EQ(At(180, -1), 1.0f);
   PerceptolTimer = 0;
+  LightSpotX[3] = 5000;
+  LightSpotY[3] = 5000;
+  MapStyle = MapStyleSewers;
+  Clock = 192;
+  const float drawn = At(180), spot = SpotLightLevel(5000, 5000);
+  ASSERT_LT(drawn, 1.0f);
   SkipDrawing = -1;
-  EXPECT_EQ(At(180), 1.0f);
-  EXPECT_EQ(SpotLightLevel(0, 0), 1.0f);
+  EXPECT_EQ(At(180), drawn);
+  EXPECT_EQ(SpotLightLevel(5000, 5000), spot);
+  SkipDrawing = 0;
 }
 
 TEST_F(LightTest, SpotLevels) {

@@ -120,8 +120,7 @@ TEST_F(ProjectionTest, TurnedViewAtRestAngle) {
   EXPECT_EQ(ProjY, py);
 }
 
-TEST_F(ProjectionTest, CatchUpFrameIsThePlainProjection) {
-  SkipDrawing = -1;
+TEST_F(ProjectionTest, CatchUpFrameProjectsLikeADrawnOne) {
   OpenWorld = -1;
   PlayerIsGhost = -1;
   ArcadeMode = -1;
@@ -129,10 +128,15 @@ TEST_F(ProjectionTest, CatchUpFrameIsThePlainProjection) {
   CameraX = 5000;
   for (int32_t x : {0, 355, 10000})
     for (int32_t y : {0, 71, 3000}) {
+      SkipDrawing = 0;
       ProjectToScreen(x, y);
-      EXPECT_EQ(ProjX, IsoX(x, y));
-      EXPECT_EQ(ProjY, IsoY(x, y));
+      const int32_t px = ProjX, py = ProjY;
+      SkipDrawing = -1;
+      ProjectToScreen(x, y);
+      EXPECT_EQ(ProjX, px);
+      EXPECT_EQ(ProjY, py);
     }
+  SkipDrawing = 0;
 }
 
 TEST_F(ProjectionTest, BandClampsFarPoints) {

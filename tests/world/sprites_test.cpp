@@ -80,12 +80,13 @@ TEST_F(SpriteTest, InsertionOrderAndTies) {
   InsertSprite(11, 300);
   InsertSprite(12, 299);
   EXPECT_EQ(SpriteList, (Codes{12, 10, 11}));
-  // A catch-up frame does not sort.
+  // A catch-up frame sorts too: its draws run in the drawn frame's order.
   SkipDrawing = -1;
   SpriteList.assign(1, 0);
   InsertSprite(10, 300);
   InsertSprite(11, 202);
-  EXPECT_EQ(SpriteList, (Codes{10, 11}));
+  EXPECT_EQ(SpriteList, (Codes{11, 10}));
+  SkipDrawing = 0;
 }
 
 TEST_F(SpriteTest, NpcsBeforeEffects) {
