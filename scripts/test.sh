@@ -17,5 +17,15 @@ cmake --build "$top/build-san" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$top/build-san" && ctest --output-on-failure -j "$jobs" --timeout 900)
 
+# One seed gives one game whatever the build: the scripted arcade run of both builds must agree.
+prints=tests/play/arcade_run/fingerprint.txt
+if [ -f "$top/build/$prints" ] && [ -f "$top/build-san/$prints" ]; then
+  if ! cmp -s "$top/build/$prints" "$top/build-san/$prints"; then
+    echo "The seeded arcade run differs between the builds:"
+    echo "  normal:    $(cat "$top/build/$prints")"
+    echo "  sanitizer: $(cat "$top/build-san/$prints")"
+    exit 1
+  fi
+fi
 "$top/scripts/fuzz.sh" --tests
 echo "All tests passed."

@@ -6,6 +6,7 @@
 
 #include "actors/state.h"
 #include "effects/state.h"
+#include "platform/rt.h"
 #include "platform/script.h"
 #include "play/frame_parts.h"
 #include "play/play.h"
@@ -64,6 +65,7 @@ void DumpGame(const std::vector<std::string>& args) {
     if (EffectLife[static_cast<size_t>(i)] >= 1) ++live;
   add("EffectsLive", live);
   add("EffectUpper", EffectUpper);
+  add("RndDraws", static_cast<long long>(plat::RndDraws()));
   std::ofstream out(args[0], std::ios::trunc);
   for (const auto& [name, v] : f) out << name << ' ' << v << '\n';
 }

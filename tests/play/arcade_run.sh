@@ -117,6 +117,11 @@ done
 [ "$(field g-end.txt ScreenMode)" = 1 ] || fail "not at the terminal"
 [ "$(field g-end.txt ArcadeMode)" = 0 ] || fail "still an arcade game"
 [ "$(field g-end.txt MenuState)" = 2 ] || fail "not at the main menu"
+# The whole game of run 1 in one line: one seed must give this same game in every build, which
+# scripts/test.sh checks by comparing the line of the normal build with the sanitizer build's.
+hash=$(cd "$out" && cat g-start.txt g-keys.txt g-paused.txt g-resumed.txt g-kills.txt \
+  $(ls w | sort -n | sed 's|^|w/|') g-end.txt | sha256sum | cut -c1-16)
+echo "score $(field g-end.txt Score) draws $(field g-end.txt RndDraws) state $hash" > "$out/fingerprint.txt"
 
 # ---- Run 2: the same game with its shots -----------------------------------------------------
 rm -rf "$out/w"; mkdir -p "$out/w"

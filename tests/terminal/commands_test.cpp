@@ -6,8 +6,10 @@
 #include "typing.h"
 #include "platform/device.h"
 #include "platform/rt.h"
+#include "play/loadout.h"
 #include "play/state.h"
 #include "shell/shell.h"
+#include "story/state.h"
 #include "terminal/accounts.h"
 #include "terminal/answers.h"
 #include "terminal/files.h"
@@ -103,6 +105,44 @@ TEST_F(Commands, RunStartsTheIntroOfANewAccount) {
   EXPECT_EQ(LoggedOn, -1);
   EXPECT_EQ(ScreenMode, ScreenModeIntro);
   EXPECT_EQ(InputLine, "run mara") << "returned at once";
+}
+
+// "play" logs the account on and starts a new arcade game there and then: the same start as the
+// main menu's answer 2, also over a game that was left paused.
+TEST_F(Commands, PlayLogsOnAndStartsAnArcadeGame) {
+  ASSERT_TRUE(WriteNewAccountFile(4, "Mara"));
+  for (int16_t paused : {0, -1}) {
+    LoggedOn = 0;
+    SessionPaused = paused;
+    ArcadeMode = paused;
+    OpenWorld = 0;
+    ScreenMode = ScreenModeTerminal;
+    Score = 555;
+    Round = 3;
+    RoundTimer = 77;
+    ScreenFade = 0;
+    NightMission = -1;
+    Lines out = Enter("PLAY mara");
+    EXPECT_TRUE(Has(out, "User [Mara] now logged on.")) << paused;
+    EXPECT_TRUE(Has(out, "UPLOADING...")) << paused;
+    EXPECT_EQ(LoggedOn, -1);
+    EXPECT_EQ(AccountSlot, 4);
+    EXPECT_EQ(ScreenMode, ScreenModeGame);
+    EXPECT_EQ(ArcadeMode, -1);
+    EXPECT_EQ(OpenWorld, 0);
+    EXPECT_EQ(Score, 0) << "a new game, never the paused one";
+    EXPECT_EQ(Round, 0);
+    EXPECT_EQ(RoundTimer, -100);
+    EXPECT_EQ(ScreenFade, 100);
+    EXPECT_EQ(NightMission, 0);
+    EXPECT_EQ(WeaponsOwned[WeaponHandgun], -1);
+  }
+  // An unknown name starts nothing.
+  LoggedOn = 0;
+  ScreenMode = ScreenModeTerminal;
+  Lines none = Enter("play nobody");
+  EXPECT_TRUE(Has(none, "User [nobody] not on database."));
+  EXPECT_EQ(ScreenMode, ScreenModeTerminal);
 }
 
 TEST_F(Commands, GatedCheats) {
