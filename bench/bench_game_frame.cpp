@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fight_mix.h"
 #include "game_fixture.h"
 #include "platform/device.h"
 #include "platform/display.h"
@@ -62,13 +63,14 @@ void WorstMoment() {
     const int16_t y = plat::N16(PlayerY - 300 + plat::Rnd() * 600);
     SpawnNpc(x, y, kind, 0, 0);
   }
-  const int16_t mix[] = {EffectBloodSplash, EffectCasing, EffectSmoke, EffectFlash, EffectLaser, EffectBloodDrop,
-                         EffectPuff, EffectFlyingHead, 81, 90};
-  for (int i = 0; game_fixture::LiveEffects() < 513 && i < 2000; ++i) {
-    const int16_t x = plat::N16(PlayerX - 250 + plat::Rnd() * 500);
-    const int16_t y = plat::N16(PlayerY - 250 + plat::Rnd() * 500);
-    SpawnEffect(x, y, 16, 1, 1, 2, mix[i % 10], 400, 0, -1);
-  }
+  // The heavy fight's pool on top of the moment's own effects, as far as the pool takes them.
+  for (const fight_mix::Part& p : fight_mix::Parts())
+    for (int c = 0; c < p.count && game_fixture::LiveEffects() < kEffectSlots; ++c) {
+      const int16_t x = plat::N16(PlayerX - 250 + plat::Rnd() * 500);
+      const int16_t y = plat::N16(PlayerY - 250 + plat::Rnd() * 500);
+      const int16_t vx = plat::N16((plat::Rnd() - 0.5) * 12), vy = plat::N16((plat::Rnd() - 0.5) * 12);
+      SpawnEffect(x, y, p.height, vx, vy, 1, fight_mix::KindOf(p, c), p.life, p.p9, -1);
+    }
   PowerUpKind = 11;
   PowerUpTimer = 300;
 }

@@ -4,6 +4,7 @@
 // effects and 10 tracers, Double Damage running and one power-up held. Build() makes it once;
 // Restore() puts every table the frame changes back, and reseeds, outside the timing.
 #pragma once
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "story/state.h"
 #include "terminal/state.h"
 #include "world/generate.h"
+#include "world/projection.h"
 #include "world/state.h"
 
 namespace game_fixture {
@@ -125,6 +127,11 @@ inline Snapshot Build() {
   ArcadeMode = plat::kTrue;
   OpenWorld = 0;
   StandAtACrossing();
+  // The camera on the fight, where the street view's camera comes to rest (at its zoom).
+  Zoom = 1.5f;
+  IsoProject(PlayerX, PlayerY);
+  CameraX = ProjX - 320;
+  CameraY = ProjY - 240;
   Round = 5;
   RoundTimer = 50;
   PowerUpKind = 2;
@@ -181,10 +188,14 @@ inline Snapshot Build() {
       const int16_t y = plat::N16(PlayerY - 250 + plat::Rnd() * 500);
       const int16_t vx = kind == EffectLaser ? 25 : plat::N16(plat::Rnd() * 4 - 2);
       const int16_t vy = kind == EffectLaser ? 0 : plat::N16(plat::Rnd() * 4 - 2);
-      SpawnEffect(x, y, 16, vx, vy, 2, kind, 400, 0, 0);
+      // Each with its kind's own start life, as the fight would have spawned it.
+      SpawnEffect(x, y, 16, vx, vy, 2, kind, 0, 0, 0);
     }
+  // The SMG's last trace: ten steps of 24 pixels along the facing, as the firing cycle lays them.
+  const double a = PlayerAngle * 3.14159265 / 180;
+  const int16_t sx = plat::N16(24 * std::cos(a)), sy = plat::N16(24 * std::sin(a));
   for (int i = 0; i < 10; ++i)
-    AddTracer(20, PlayerX, PlayerY, static_cast<int16_t>(40 * i - 200), 120);
+    AddTracer(static_cast<int16_t>(i / 2 + 4), plat::S16(PlayerX + sx * i), plat::S16(PlayerY + sy * i), sx, sy);
   return Save();
 }
 
