@@ -24,6 +24,7 @@ struct WindowState {
   bool windowed = false;
   bool softwareRenderer = false;
   bool cpuScaling = false;  // a renderer whose scaling runs on the processor all the same
+  bool unseen = false;      // SDL's dummy video driver: a window nobody can see
   bool usable = true;
   bool cursorShown = true;
   WindowHandlers handlers;
@@ -54,6 +55,9 @@ SDL_Rect FrameRect(int w, int h, bool integerScale) {
 void Present(const uint32_t* pixels) {
   WindowState& w = W();
   if (!w.renderer || !w.texture || !pixels) return;
+  // Headless, the frame goes nowhere: it is kept (for shots and tests) but not scaled and
+  // uploaded to a window that shows nothing, which was a third of an idle terminal's cost.
+  if (w.unseen) return;
   SDL_UpdateTexture(w.texture, nullptr, pixels, kFrameWidth * 4);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
@@ -398,6 +402,8 @@ bool OpenWindow(const std::string& title, std::string* error) {
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
   SDL_RendererInfo info;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  w.unseen = driver && std::strcmp(driver, "dummy") == 0;
   w.softwareRenderer = SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // An OpenGL renderer over a software rasterizer (a display without a graphics card) filters
   // every pixel of a full screen on the CPU: it scales as cheaply as SDL's own.
