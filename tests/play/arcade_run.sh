@@ -82,8 +82,9 @@ build_script() {
   if [ "$shots" = 1 ]; then
     frame=$bitten; at "shot $out/arcade-bitten.png"
     frame=$dying; at "shot $out/arcade-death.png"
-    frame=$over; at "shot $out/arcade-gameover.png"
-    frame=$((over + 1)); at "dump console $out/gameover.txt"
+    # A few frames into the terminal: the frame where the session ends still shows the street.
+    frame=$((over + 5)); at "shot $out/arcade-gameover.png"
+    frame=$((over + 6)); at "dump console $out/gameover.txt"
   fi
   frame=$((stop + 1510)); dump g-end.txt
   frame=$((frame + 2)); at "quit"
