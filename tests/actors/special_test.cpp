@@ -1219,4 +1219,31 @@ TEST_F(Special, LayeredKindsAreOneSilhouette) {
   GhostTimer = 0;
 }
 
+// A card of the kind-8 creature by the game's own drawer: its rows (standing, the stride, thrown,
+// slumped on its knees, biting with the mouth open) in every facing, the two looks in turn.
+TEST_F(Special, ScreenshotCardKindEight) {
+  if (!HaveContent()) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(CarlSheet, "\\gfx\\carl.bmp", false, 384, 480, true);
+  std::string dir = std::string(DM_DIST_DIR) + "/../tests/actors/cards";
+  std::filesystem::create_directories(dir);
+  plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(92, 100, 88));
+  struct Pose {
+    int16_t state, timer;
+  };
+  const Pose poses[] = {{StateIdle, 0},   {StateWalk, 4},   {StateWalk, 12}, {StateWalk, 22},
+                        {StateThrown, 0}, {StateDying, 15}, {StateBite, 3}};
+  for (int r = 0; r < 7; ++r)
+    for (int f = 0; f < 8; ++f) {
+      ClearGame();
+      OpenMap();
+      At(4000, 4000, 40 + 78 * f, 78 + 63 * r);
+      const int16_t slot = static_cast<int16_t>(2 + f % 2);
+      PutNpc(slot, KindCarl, 4000, 4000, poses[r].state);
+      NpcStateTimer[slot] = poses[r].timer;
+      NpcAngle[slot] = static_cast<int16_t>(plat::Mod(383 - 45 * ((f + 7) % 8) - 20 + 1, 360));
+      DrawActor(slot);
+    }
+  plat::SavePng(dir + "/kind8.png", plat::BackBuffer().Pixels(), 640, 480);
+}
+
 }  // namespace
