@@ -13,10 +13,7 @@ namespace {
 class AreaEntry : public ::testing::Test {
  protected:
   void SetUp() override { CleanWorld(); }
-  void TearDown() override {
-    StoryCalls = RealStoryCalls();
-    plat::SeedRnd(1);
-  }
+  void TearDown() override { LeaveCleanWorld(); }
 };
 
 void Quotas7() {

@@ -13,10 +13,7 @@ namespace {
 class StoryRules : public ::testing::Test {
  protected:
   void SetUp() override { CleanWorld(); }
-  void TearDown() override {
-    StoryCalls = RealStoryCalls();
-    plat::SeedRnd(1);
-  }
+  void TearDown() override { LeaveCleanWorld(); }
 };
 
 // Key building 30 (cells 40..45, 40..44): centre cell (42.5 -> 42, 42), pixel (2720, 2720).

@@ -25,10 +25,7 @@ class Siege : public ::testing::Test {
     Entrance(19, 12) = 18;  // right, column right
     StandIn(20, 14, 14);
   }
-  void TearDown() override {
-    StoryCalls = RealStoryCalls();
-    plat::SeedRnd(1);
-  }
+  void TearDown() override { LeaveCleanWorld(); }
   // n active NPCs standing inside the player's area.
   static void Crowd(int n, int16_t kind = KindCivilian) {
     NpcActive.fill(0);

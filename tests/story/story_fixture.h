@@ -151,6 +151,26 @@ inline void CleanWorld() {
   AnimTick = 0;
 }
 
+// What the tests leave behind for the other tests of the program: the real neighbours, no menu,
+// siege, mission, script, fade or key sector, and no NPCs.
+inline void LeaveCleanWorld() {
+  StoryCalls = RealStoryCalls();
+  HouseMenuOpen = 0;
+  ReturnToHouseMenu = 0;
+  SiegeCount = 0;
+  MissionRunning = 0;
+  ScriptRunning = 0;
+  SectorFade = 0;
+  NextSector = 0;
+  CurrentSector = 0;
+  FollowEffectKind = 0;
+  JobActive = 0;
+  HeldLeaderHouse = -1;
+  CurrentHouse = -1;
+  NpcActive.fill(0);
+  plat::SeedRnd(1);
+}
+
 // Puts the player inside an area at a cell, as the frame's area check would find him.
 inline void StandIn(int16_t area, int cx, int cy) {
   PlayerX = static_cast<int16_t>(cx * 64 + 32);
