@@ -15,6 +15,7 @@
 #include "story/say.h"
 #include "terminal/state.h"
 #include "terminal/terminal.h"
+#include "world/city_map.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void Init() {
   RegisterStoryScriptVerbs();
   RegisterTerminalScriptVerbs();
   RegisterStoryAreaVerbs();
+  RegisterWorldScriptVerbs();
   // Without a sound device the mixer runs on its null device and the game stays silent.
   plat::OpenAudio();
   LoadMusicLoops();

@@ -31,6 +31,9 @@ void ClearMap() {
 }
 
 void ResetWorldMapState() {
+  // A new or loaded map starts on the street: a map left open by Esc, a log-off or the last
+  // game would otherwise open the next one on the city map.
+  CityMapOpen = 0;
   PlayerIsGhost = 0;
   PerceptolTimer = 0;
   StimulyteTimer = 0;

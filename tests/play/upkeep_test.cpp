@@ -332,6 +332,10 @@ TEST(GameFrameTalk, PartyBalloonsOnlyInTheOpenWorldWithTheCityMapClosed) {
     // Catch-up frames draw nothing: a balloon of the player's shows itself by the origin it
     // sets above him.
     Speaker = -3;
+    // The open map draws the player's figure: pages marked loaded but empty draw nothing.
+    LegsSheetLoaded.fill(c.cityMap);
+    TorsoSheetLoaded.fill(c.cityMap);
+    AccessorySheetLoaded.fill(c.cityMap);
     RunGameFrame();
     ProjectToScreen(PlayerX, PlayerY);
     const bool drawn = BubbleOriginX == ProjX && BubbleOriginY == ProjY - 48;
@@ -341,6 +345,9 @@ TEST(GameFrameTalk, PartyBalloonsOnlyInTheOpenWorldWithTheCityMapClosed) {
   PartyTopic.fill(0);
   PartyTalkTimer = 0;
   CityMapOpen = 0;
+  LegsSheetLoaded.fill(0);
+  TorsoSheetLoaded.fill(0);
+  AccessorySheetLoaded.fill(0);
   Speaker = 0;
 }
 

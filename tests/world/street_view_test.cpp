@@ -662,7 +662,7 @@ TEST_F(StreetTest, FramePassesRunInOrderAndOnlyWhereTheyBelong) {
     std::vector<std::string> calls;
   } cases[] = {
       {0, 0, 0, 0, {}},
-      {2, 1, 5, plat::kTrue, {"DrawFoundItemsPopup", "DrawCityMap"}},
+      {2, 1, 5, plat::kTrue, {"DrawFoundItemsPopup"}},
       {1, 0, 3, 0, {"DrawFoundItemsPopup"}},
   };
   for (const auto& c : cases) {
@@ -677,9 +677,13 @@ TEST_F(StreetTest, FramePassesRunInOrderAndOnlyWhereTheyBelong) {
     PlaceholderLogOn = false;
     std::vector<std::string> seen;
     for (const auto& n : PlaceholderLog)
-      if (n == "DrawFoundItemsPopup" || n == "DrawCityMap")
-        seen.push_back(n);
+      if (n == "DrawFoundItemsPopup") seen.push_back(n);
     EXPECT_EQ(seen, c.calls) << c.control << " " << c.hud;
+    // The city map's diamond, drawn over the rest of the frame.
+    bool map = std::any_of(Records().begin(), Records().end(), [](const DrawRecord& r) {
+      return r.texture == MapSheet.get() && r.v[0].sx == 0 && r.v[0].sy == 240 && r.v[3].sx == 640;
+    });
+    EXPECT_EQ(map, c.cityMap == plat::kTrue) << c.control << " " << c.hud;
   }
   ControlStyle = 0;
   HudSlide = FoundItemsTimer = CityMapOpen = 0;
