@@ -277,6 +277,9 @@ inline std::vector<Region> BuildRegions() {
   add(F, 0, 64, 128, 126, "static noise field", "the terminal's noise overlay, the splash noise, the gem game border", "c4");
   add(F, 64, 64, 128, 96, "roll bar", "the screen fade's roll", "c4");
   add(F, 64, 64, 128, 128, "opening noise", "the say box opening", "c4");
+  // The city map's glows stretch the puff to the sheet's edge with the linear filter: column 0
+  // of rows 64..127 (by wrap) and row 128 of columns 192..255 are key black so that they drop
+  // out of the sample.
   add(F, 192, 64, 256, 128, "puff (flames, smoke, fog)", "effect sprites, flame columns, fog, city map glow", "c7");
   add(F, 0, 128, 128, 256, "blast streaks", "the blast flash");
   add(F, 128, 128, 256, 256, "even near-white field", "the full-screen flash");

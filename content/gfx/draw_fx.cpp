@@ -86,7 +86,9 @@ void Static(Canvas& cv) {
   for (int y = 64; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
       float n = rng.Unit();
-      if (y == 127)
+      // Column 0 stays key black too: the puff's glows on the city map are stretched with
+      // the linear filter to the sheet's right edge, and their last samples wrap onto it.
+      if (y == 127 || x == 0)
         cv.Set(x, y, Col{}, 0);
       else
         Grey(cv, x, y, 0.25f + 0.75f * n * n);
@@ -119,9 +121,15 @@ void BlastStreaks(Canvas& cv) {
 }
 
 // Cells 10, 11, 14 and 15: an even, nearly white field for the full-screen flash.
+// Its top row under the puff stays key black: the puff's bottom samples reach into it.
 void FlashField(Canvas& cv) {
   for (int y = 128; y < 256; ++y)
-    for (int x = 128; x < 256; ++x) cv.Set(x, y, C(236, 236, 236));
+    for (int x = 128; x < 256; ++x) {
+      if (y == 128 && x >= 192)
+        cv.Set(x, y, Col{}, 0);
+      else
+        cv.Set(x, y, C(236, 236, 236));
+    }
 }
 
 }  // namespace
