@@ -243,7 +243,11 @@ TEST_F(Pictures, TexelsThatAreStretchedHoldTheirValue) {
       {"fx.bmp", 93, 27, 99, 35, 255, 255, "beams, row markers and menu boxes stretch these texels"},
       {"fx.bmp", 30, 30, 34, 34, 250, 255, "the health bar and the debris take a centre texel"},
       {"fx.bmp", 192, 0, 196, 64, 0, 8, "the flash glow reaches into the first columns of cell 3"},
-      {"fx.bmp", 128, 128, 256, 256, 200, 255, "the full-screen flash stretches this field"},
+      {"fx.bmp", 128, 129, 256, 256, 200, 255, "the full-screen flash stretches this field"},
+      {"fx.bmp", 128, 128, 192, 129, 200, 255, "the full-screen flash stretches this field"},
+      // The city map's glows stretch the puff to the sheet's edge with the linear filter.
+      {"fx.bmp", 192, 128, 256, 129, 0, 0, "the puff's bottom samples drop the key black row below it"},
+      {"fx.bmp", 0, 64, 1, 128, 0, 0, "the puff's right-edge samples wrap onto key black column 0"},
       {"fx.bmp", 0, 0, 64, 1, 0, 8, "glow cells fade out before their edges"},
       {"fx.bmp", 0, 127, 128, 128, 0, 8, "the blast streaks' top edge samples the row above them"},
       {"news.bmp", 13, 141, 143, 240, 0, 0, "the broadcasts are added onto a black screen"},
