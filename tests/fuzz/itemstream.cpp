@@ -42,12 +42,13 @@ void RoundTrip(const uint8_t* data, size_t size) {
   std::vector<float> floats;
   std::vector<double> doubles;
   std::vector<int64_t> ints;
+  std::vector<int16_t> truths;
   std::vector<std::string> strings;
   std::vector<int> order;
   size_t p = 0;
   // A few dozen values a run: a double's plain text runs to hundreds of digits.
   while (p < size && order.size() < 48) {
-    const uint8_t k = data[p++] % 5;
+    const uint8_t k = data[p++] % 6;
     if (k == 0 && p + 4 <= size) {
       float f;
       std::memcpy(&f, data + p, 4);
@@ -82,6 +83,9 @@ void RoundTrip(const uint8_t* data, size_t size) {
     } else if (k == 4) {
       w.EndLine();
       continue;
+    } else if (k == 5 && p < size) {
+      truths.push_back(data[p] & 1 ? -1 : 0);
+      w.Bool(data[p++] & 2 ? truths.back() * 7 : truths.back());  // any non-zero value is true
     } else {
       break;
     }
@@ -89,7 +93,7 @@ void RoundTrip(const uint8_t* data, size_t size) {
   }
   fuzz::Check(w.failure().empty(), "the writer could not write a finite value");
   ItemReader r(w.Text());
-  size_t fi = 0, di = 0, ii = 0, si = 0;
+  size_t fi = 0, di = 0, ii = 0, si = 0, ti = 0;
   for (int k : order) {
     if (k == 0) {
       float f = 1;
@@ -100,6 +104,9 @@ void RoundTrip(const uint8_t* data, size_t size) {
     } else if (k == 2) {
       int32_t v = 1;
       fuzz::Check(r.Int32(v) && v == ints[ii++], "an integer did not read back exactly");
+    } else if (k == 5) {
+      int16_t t = 1;
+      fuzz::Check(r.Bool(t) && t == truths[ti++], "a truth value did not read back");
     } else {
       std::string s;
       fuzz::Check(r.Str(s), "a string did not read back");

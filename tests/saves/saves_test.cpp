@@ -367,6 +367,22 @@ TEST_F(SavesTest, AnAccountCutAtAnyLengthOrCorruptIsUnusableAndChangesNothing) {
 
 // ---- Write failures ------------------------------------------------------------------------------
 
+TEST_F(SavesTest, AReadOnlyAccountFileIsNotReplaced) {
+  // A player may make a save read-only to keep it: the save then fails the way a full disk
+  // does, and the file stays as it was.
+  FreshAccount();
+  ASSERT_TRUE(WriteAccountFile());
+  const std::string kept = Read("KESTAV3.DMS");
+  fs::permissions(Path("KESTAV3.DMS"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  UserName = "Changed";
+  EXPECT_FALSE(WriteAccountFile());
+  EXPECT_EQ(ConsoleLines[0], kWriteFailed);
+  EXPECT_NE(ConsoleLines[1].find("KESTAV3.DMS"), std::string::npos) << ConsoleLines[1];
+  EXPECT_EQ(Read("KESTAV3.DMS"), kept);
+  EXPECT_EQ(fs::status(Path("KESTAV3.DMS")).permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST_F(SavesTest, EveryWriterReportsAFailedWriteAndTheGameGoesOn) {
   // Root may write into any folder, so the saves folder is made a plain file instead.
   fs::remove_all(dir_ / "saves");
