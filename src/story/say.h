@@ -13,8 +13,13 @@ void RunScriptStep();
 // The words the say text's placeholders stand for: "@" the objective building's room word,
 // "^" the name of the house that gave the mission, "%" the target house's name.
 std::string RoomWord();
+// Every word "@" can stand for.
+std::vector<std::string> RoomWords();
 std::string GiverName();
 std::string TargetName();
+// The text with each placeholder of it as written replaced once by its word.
+std::string FillPlaceholders(const std::string& text, const std::string& room, const std::string& giver,
+                             const std::string& target);
 // The line width in pixels for a speaker (-1 the narrator, -2/-3 a balloon, 0 and up a
 // portrait), and the speaker as drawn: numbers outside -3..41 speak as the narrator.
 int16_t SayWidth(int16_t speaker);
@@ -42,3 +47,8 @@ int16_t ScriptNumber(const std::string& field);
 std::string CommandField(const std::string& command, int n);
 // Command k (from 1) of a script split at ";", trimmed of blanks; "" past the last.
 std::string ScriptField(const std::string& script, int k);
+// Every field of a text split at delim (an empty field is empty, wherever it lies); the text
+// without its leading and trailing blanks; the text with its capitals made small.
+std::vector<std::string> SplitFields(const std::string& text, char delim);
+std::string TrimBlanks(const std::string& text);
+std::string LowerCase(std::string text);

@@ -92,6 +92,13 @@ std::string RoomWord() {
   return RoomWordFor(MapStyle, kind);
 }
 
+std::vector<std::string> RoomWords() {
+  std::vector<std::string> words{"room"};
+  for (const auto& row : kRoomWords)
+    for (const char* w : row) words.emplace_back(w);
+  return words;
+}
+
 std::string GiverName() { return HouseNameOf(MissionHouse); }
 
 std::string TargetName() {
@@ -134,12 +141,9 @@ std::vector<std::string> WrapSayText(const std::string& text, int16_t width) {
   return lines;
 }
 
-void FormatSayText(std::string& text) {
-  const int16_t width = SayWidth(Speaker);
-  SayLines.fill("");
-  const std::string room = RoomWord(), giver = GiverName(), target = TargetName();
-  // Each placeholder of the text as written is replaced once: a name that holds a placeholder
-  // character stays as it is.
+std::string FillPlaceholders(const std::string& text, const std::string& room, const std::string& giver,
+                             const std::string& target) {
+  // A name that holds a placeholder character stays as it is.
   std::string filled;
   for (char c : text) {
     if (c == '@') filled += room;
@@ -147,7 +151,13 @@ void FormatSayText(std::string& text) {
     else if (c == '%') filled += target;
     else filled += c;
   }
-  text = filled;
+  return filled;
+}
+
+void FormatSayText(std::string& text) {
+  const int16_t width = SayWidth(Speaker);
+  SayLines.fill("");
+  text = FillPlaceholders(text, RoomWord(), GiverName(), TargetName());
   const std::vector<std::string> lines = WrapSayText(text, width);
   for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(kSayLines); ++i) SayLines[i] = lines[i];
 }

@@ -22,29 +22,10 @@ constexpr int16_t kRainLoop = 39;
 constexpr int16_t kFollowerKind = 131;
 constexpr int16_t kEpisodeFade = 1870;
 
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // The n-th field (from 1) of text split at delim: an empty field is empty, wherever it lies.
 std::string Field(const std::string& text, int n, char delim) {
-  if (n < 1) return "";
-  size_t start = 0;
-  for (int k = 1; k < n; ++k) {
-    const size_t d = text.find(delim, start);
-    if (d == std::string::npos) return "";
-    start = d + 1;
-  }
-  const size_t end = text.find(delim, start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const std::vector<std::string> f = SplitFields(text, delim);
+  return n >= 1 && static_cast<size_t>(n) <= f.size() ? f[static_cast<size_t>(n - 1)] : std::string();
 }
 
 // A boss may not stand on the map's two outer rings of cells, where no street reaches it.
@@ -76,7 +57,7 @@ void StopScript() {
 }
 
 void RunCommand(const std::string& command) {
-  const std::string verb = Lower(CommandField(command, 1));
+  const std::string verb = LowerCase(CommandField(command, 1));
   const std::string f2 = CommandField(command, 2);
   const std::string f3 = CommandField(command, 3);
   if (verb == "say") {
@@ -146,7 +127,30 @@ int16_t ScriptNumber(const std::string& field) { return plat::S16(plat::Near(Lea
 
 std::string CommandField(const std::string& command, int n) { return Field(command, n, '/'); }
 
-std::string ScriptField(const std::string& script, int k) { return Trimmed(Field(script, k, ';')); }
+std::string TrimBlanks(const std::string& text) {
+  const size_t a = text.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::vector<std::string> SplitFields(const std::string& text, char delim) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t d = text.find(delim, start);
+    out.push_back(text.substr(start, d == std::string::npos ? std::string::npos : d - start));
+    if (d == std::string::npos) return out;
+    start = d + 1;
+  }
+}
+
+std::string ScriptField(const std::string& script, int k) { return TrimBlanks(Field(script, k, ';')); }
 
 void StartScript(int16_t index) {
   if (index < -1 || index >= kStages) return;

@@ -11,30 +11,9 @@ namespace {
 
 constexpr int kMaxCommands = 63;
 
-std::vector<std::string> Split(const std::string& text, char delim) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    const size_t d = text.find(delim, start);
-    out.push_back(text.substr(start, d == std::string::npos ? std::string::npos : d - start));
-    if (d == std::string::npos) return out;
-    start = d + 1;
-  }
-}
-
-std::string Trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  return a == std::string::npos ? "" : s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-  return s;
-}
-
 // Blanks, a sign, digits with an optional decimal part, blanks: what the runner reads whole.
 bool IsNumber(const std::string& f) {
-  const std::string t = Trimmed(f);
+  const std::string t = TrimBlanks(f);
   size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   size_t digits = 0;
@@ -67,20 +46,10 @@ std::vector<std::string> Names() {
 
 // The text with every placeholder at the widest word it can stand for.
 std::string AtTheirWidest(const std::string& text) {
-  static const std::string room = Widest({"house", "warehouse", "clinic", "bar", "store", "church", "building", "room",
-                                          "storage room", "makeshift clinic", "pump control room", "valve control room",
-                                          "office room", "dry storage room", "chemicals lab", "data maintenance room",
-                                          "network administration room"});
+  static const std::string room = Widest(RoomWords());
   static const std::string name = Widest(Names());
   static const std::string target = Widest({name, "Joe"});
-  std::string out;
-  for (char c : text) {
-    if (c == '@') out += room;
-    else if (c == '^') out += name;
-    else if (c == '%') out += target;
-    else out += c;
-  }
-  return out;
+  return FillPlaceholders(text, room, name, target);
 }
 
 struct Checker {
@@ -90,7 +59,7 @@ struct Checker {
 
   // A number argument: present, a number, within lo..hi.
   bool Number(const std::vector<std::string>& f, size_t i, const char* what, int lo, int hi) {
-    if (f.size() <= i || Trimmed(f[i]).empty()) {
+    if (f.size() <= i || TrimBlanks(f[i]).empty()) {
       Problem(std::string("missing ") + what);
       return false;
     }
@@ -108,7 +77,7 @@ struct Checker {
 
   void Say(const std::vector<std::string>& f) {
     int16_t speaker = -1;
-    if (f.size() <= 1 || Trimmed(f[1]).empty()) {
+    if (f.size() <= 1 || TrimBlanks(f[1]).empty()) {
       Problem("missing speaker");
     } else if (!IsNumber(f[1])) {
       Problem("speaker \"" + f[1] + "\" is not a number");
@@ -132,7 +101,7 @@ struct Checker {
     if (int64_t{static_cast<int64_t>(text.size())} * 2 + 15 > 32767) Problem("say lasts longer than 32767 frames");
     const int16_t width = SayWidth(speaker);
     const std::string shown = AtTheirWidest(text);
-    for (const std::string& word : Split(shown, ' '))
+    for (const std::string& word : SplitFields(shown, ' '))
       if (PixelWidth(word) > width) Problem("word \"" + word + "\" is wider than a line of " + std::to_string(width) + " px");
     std::vector<std::string> lines = WrapSayText(shown, width);
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -142,8 +111,8 @@ struct Checker {
   }
 
   void Command(const std::string& c) {
-    const std::vector<std::string> f = Split(c, '/');
-    const std::string verb = Lower(f[0]);
+    const std::vector<std::string> f = SplitFields(c, '/');
+    const std::string verb = LowerCase(f[0]);
     if (verb == "say") {
       Say(f);
     } else if (verb == "boss") {
@@ -164,16 +133,16 @@ struct Checker {
 
 std::vector<ScriptProblem> CheckSayScript(const std::string& text) {
   Checker check;
-  std::vector<std::string> commands = Split(text, ';');
+  std::vector<std::string> commands = SplitFields(text, ';');
   // A final ";" (or none) ends the script; an empty command anywhere before it ends it early.
-  if (Trimmed(commands.back()).empty()) commands.pop_back();
+  if (TrimBlanks(commands.back()).empty()) commands.pop_back();
   for (size_t k = 0; k < commands.size(); ++k) {
     check.command = static_cast<int>(k) + 1;
     if (k >= static_cast<size_t>(kMaxCommands)) {
       check.Problem("the script has " + std::to_string(commands.size()) + " commands; those past the 63rd never run");
       break;
     }
-    const std::string c = Trimmed(commands[k]);
+    const std::string c = TrimBlanks(commands[k]);
     if (c.empty()) {
       check.Problem("empty command: the script ends here");
       continue;

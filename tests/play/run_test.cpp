@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "fixture.h"
+#include "../fixtures/scripted_run.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/script.h"
@@ -36,13 +37,8 @@ class ArcadeRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(fs::path(DM_DIST_DIR) / "gfx" / "fx.bmp")) GTEST_SKIP() << "no generated content";
-    dir_ = fs::temp_directory_path() / ("dm_play_run_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "saves");
-    for (const char* sub : {"gfx", "sfx", "missions", "data"})
-      fs::create_directory_symlink(fs::path(DM_DIST_DIR) / sub, dir_ / sub);
     old_ = plat::ProgramDir();
-    plat::SetProgramDir(dir_.string());
+    dir_ = scripted::MakeProgramFolder("dm_play_run");
     setenv("DREDMOOR_SEED", "1919", 1);
     plat::SeedRnd(1919);
     plat::UseTestClock(true);
@@ -88,41 +84,7 @@ class ArcadeRun : public ::testing::Test {
     if (!std::getenv("DM_PLAY_KEEP")) fs::remove_all(dir_);
   }
   // Runs a script whose frame numbers count from now; returns when it has ended.
-  void Run(const std::string& lines) {
-    const uint64_t base = plat::PresentedFrames();
-    std::istringstream in(lines);
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream w(line);
-      std::string at, rest;
-      unsigned long long n = 0;
-      w >> at >> n;
-      std::getline(w, rest);
-      out << "at " << base + n << rest << "\n";
-    }
-    const fs::path script = dir_ / "run.txt";
-    std::ofstream(script) << out.str() << "at " << base + LastFrame(lines) + 1 << " quit\n";
-    std::string why;
-    ASSERT_TRUE(plat::LoadScript(script.string(), &why)) << why;
-    closed_ = false;
-    for (int guard = 0; !closed_ && guard < 5000; ++guard) {
-      RunFrame();
-      plat::PumpEvents();
-    }
-    ASSERT_TRUE(closed_);
-  }
-  static unsigned long long LastFrame(const std::string& lines) {
-    unsigned long long last = 0;
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream w(line);
-      std::string at;
-      unsigned long long n = 0;
-      w >> at >> n;
-      last = std::max(last, n);
-    }
-    return last;
-  }
+  void Run(const std::string& lines) { scripted::Run(dir_, lines, closed_); }
   fs::path D(const std::string& name) const { return dir_ / name; }
   fs::path dir_;
   std::string old_;

@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "play/frame_parts.h"
 #include "play/play.h"
+#include "../fixtures/scripted_run.h"
 #include "say_fixture.h"
 #include "story/script_check.h"
 #include "story/script_text.h"
@@ -49,12 +50,7 @@ class SayScene : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!saytest::HaveContent()) GTEST_SKIP() << "no generated content";
-    dir_ = fs::temp_directory_path() / ("dm_say_scene_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "saves");
-    for (const char* sub : {"gfx", "sfx", "missions", "data"})
-      fs::create_directory_symlink(fs::path(DM_DIST_DIR) / sub, dir_ / sub);
-    plat::SetProgramDir(dir_.string());
+    dir_ = scripted::MakeProgramFolder("dm_say_scene");
     setenv("DREDMOOR_SEED", "2828", 1);
     plat::SeedRnd(2828);
     plat::UseTestClock(true);
@@ -156,29 +152,7 @@ class SayScene : public ::testing::Test {
   }
 
   // Runs a script whose frame numbers count from now; returns when it has ended.
-  void Run(const std::string& lines, int last) {
-    const uint64_t base = plat::PresentedFrames();
-    std::istringstream in(lines);
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream w(line);
-      std::string at, rest;
-      unsigned long long n = 0;
-      w >> at >> n;
-      std::getline(w, rest);
-      out << "at " << base + n << rest << "\n";
-    }
-    const fs::path script = dir_ / "run.txt";
-    std::ofstream(script) << out.str() << "at " << base + static_cast<uint64_t>(last) + 1 << " quit\n";
-    std::string why;
-    ASSERT_TRUE(plat::LoadScript(script.string(), &why)) << why;
-    closed_ = false;
-    for (int guard = 0; !closed_ && guard < 20000; ++guard) {
-      RunFrame();
-      plat::PumpEvents();
-    }
-    ASSERT_TRUE(closed_);
-  }
+  void Run(const std::string& lines, int last) { scripted::Run(dir_, lines, closed_, static_cast<unsigned long long>(last)); }
   std::string P(const std::string& name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
@@ -197,11 +171,10 @@ TEST_F(SayScene, AConversationInTheLeadersHouse) {
       {SayCommand(-2, "I am " + leader + ". This house is mine, and so is the rule in it.")},
       {SayCommand(-3, "I only need a place to rest until the morning.")},
       {"lock;"},
-      {SayCommand(5, "We have been watching the street for three nights. The dead gather at the church when the "
-                     "bells ring, and nobody rings them any more. Somebody is out there, moving between the houses "
-                     "after dark, and the dogs follow whoever it is. Last night they came right up to our wall and "
-                     "scratched at the boards until sunrise. Tomorrow we board up the windows and count the ammunition "
-                     "again, and then we decide who goes out to look for the others.")},
+      {SayCommand(5, "We watched the street for three nights. The dead gather at the church when the bells ring, "
+                     "and nobody rings them now. Somebody moves between the houses after dark, and the dogs follow. "
+                     "Last night they scratched at our wall until sunrise. Tomorrow we board up the windows, count "
+                     "the ammunition and decide who goes out to look for the others.")},
       {SayCommand(0, "The @ is ^'s house now, and % will not take it.")},
       {"follow;"},
       {SayCommand(-2, "Wait for me, I am coming with you as far as the corner.")},
