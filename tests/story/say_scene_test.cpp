@@ -189,11 +189,16 @@ TEST_F(SayScene, AConversationInTheLeadersHouse) {
   EXPECT_NE(problems[0].reason.find("wraps to"), std::string::npos);
 
   // Each command's frame: the script starts 4 frames from now; a say waits its length.
+  // The long say is cut short once its shots are taken, to five frames of closing.
+  constexpr int kCutShown = 131;
+  plat::RegisterScriptVerb("shorten", [](const std::vector<std::string>&) { ScriptDelay = SayFramesLeft = 5; });
   int frame = 5;
-  for (Line& l : lines) {
+  for (size_t k = 0; k < lines.size(); ++k) {
+    Line& l = lines[k];
     l.start = frame;
     const std::string text = CommandField(ScriptField(l.command, 1), 3);
     l.length = l.command.rfind("say/", 0) == 0 ? static_cast<int>(text.size()) * 2 + 15 : 0;
+    if (k == 5) l.length = kCutShown + 5;
     frame += l.length + 1;
   }
   const int end = frame;  // the stop
@@ -215,6 +220,7 @@ TEST_F(SayScene, AConversationInTheLeadersHouse) {
   run += at(cut.start + 130) + "shot " + P("lock-door.png") + "\n";
   run += at(cut.start + 130) + "dump game " + P("door.txt") + "\n";
   run += at(cut.start + 130) + "dump script " + P("cut.txt") + "\n";
+  run += at(cut.start + kCutShown) + "dump shorten now\n";
   run += at(names.start + names.length / 2) + "shot " + P("say-placeholders.png") + "\n";
   run += at(names.start + names.length / 2) + "dump script " + P("names.txt") + "\n";
   // He backs away from the door and the leader walks after him.
@@ -226,7 +232,6 @@ TEST_F(SayScene, AConversationInTheLeadersHouse) {
   PendingScript = script;
   StartScript(-1);
   ScriptDelay = 4;
-  const int16_t leaderX = SiteX[0], leaderY = SiteY[0];
   Run(run, end + 2);
 
   const Dump n = ReadDump(P("narrator.txt"));
@@ -247,8 +252,6 @@ TEST_F(SayScene, AConversationInTheLeadersHouse) {
   EXPECT_EQ(e.at("ScriptRunning"), "0");
   EXPECT_EQ(e.at("ScriptLock"), "0");
   EXPECT_EQ(e.at("FollowEffectKind"), "0");
-  (void)leaderX;
-  (void)leaderY;
 
   // Then a party member talks, as the party's talk sets it up.
   Speaker = -2;
