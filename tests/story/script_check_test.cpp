@@ -108,11 +108,13 @@ TEST(ScriptChecker, ReportsEachKindOfProblemWithItsCommand) {
 TEST(ScriptChecker, EveryFixedScriptOfTheGamePasses) {
   const std::regex literal(
       "\"((?:say/-?[0-9]+/|(?:boss|giveskill|mapchange)/-?[0-9]|(?:fademe|exit|zomit|wipe|quiet|tboss|cboss|"
-      "resetkills|follow|stopfollow|lock|stop);)[^\"]*)\"");
+      "resetkills|follow|stopfollow|lock|stop)(?=[;\"]))[^\"]*)\"");
   const std::regex sayCall("SayCommand\\((-?[0-9]+), \"([^\"]*)\"\\)");
   // The patterns find what the game's code writes.
   ASSERT_TRUE(std::regex_search("x = \"say/-2/I'm not working for you anymore!;\";", literal));
   ASSERT_TRUE(std::regex_search("x = \"lock;say/-3/Hi.;\";", literal));
+  ASSERT_TRUE(std::regex_search("x = \"say/-2/Traitor!\";", literal));
+  ASSERT_TRUE(std::regex_search("x = \"quiet\";", literal));
   ASSERT_TRUE(std::regex_search("SayCommand(-1, \"The doors are shut.\")", sayCall));
   int found = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(DM_SOURCE_DIR) + "/src")) {
@@ -123,7 +125,12 @@ TEST(ScriptChecker, EveryFixedScriptOfTheGamePasses) {
     ss << in.rdbuf();
     const std::string src = ss.str();
     for (std::sregex_iterator m(src.begin(), src.end(), literal), end; m != end; ++m) {
-      if ((*m)[1].str().back() != ';') continue;  // a part of a script built around a name
+      // A literal joined to a name ("..." + name + "...") is checked where the script is built.
+      const size_t open = static_cast<size_t>(m->position(0)), close = open + static_cast<size_t>(m->length(0));
+      const size_t before = src.find_last_not_of(" \n", open == 0 ? 0 : open - 1);
+      const size_t after = src.find_first_not_of(" \n", close);
+      if ((before != std::string::npos && src[before] == '+') || (after != std::string::npos && src[after] == '+'))
+        continue;
       ++found;
       EXPECT_EQ(SayScriptProblems((*m)[1]), std::vector<std::string>{}) << e.path() << ": " << (*m)[1];
     }
