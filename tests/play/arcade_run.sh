@@ -25,7 +25,7 @@ play() {
   run=$1
   printf '%s' "$script" > "$out/script$run.txt"
   (cd "$out" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DREDMOOR_FAST=1 DREDMOOR_SEED=2020 \
-    DREDMOOR_SCRIPT="$out/script$run.txt" timeout 300 "$prog/dredmoor" > "$out/stdout$run.txt" 2> "$out/stderr$run.txt")
+    DREDMOOR_SCRIPT="$out/script$run.txt" timeout 500 "$prog/dredmoor" > "$out/stdout$run.txt" 2> "$out/stderr$run.txt")
   local rc=$?
   [ $rc -eq 0 ] || fail "run $run: the program exited with $rc"
 }

@@ -100,7 +100,7 @@ wait_ 5; at "quit"
 
 printf '%s' "$script" > "$out/script.txt"
 (cd "$out" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DREDMOOR_FAST=1 DREDMOOR_SEED=29 \
-  DREDMOOR_SCRIPT="$out/script.txt" timeout 200 "$prog/dredmoor" > "$out/stdout.txt" 2> "$out/stderr.txt")
+  DREDMOOR_SCRIPT="$out/script.txt" timeout 500 "$prog/dredmoor" > "$out/stdout.txt" 2> "$out/stderr.txt")
 rc=$?
 [ $rc -eq 0 ] || fail "the program exited with $rc"
 

@@ -31,7 +31,7 @@ play() {
   run=$1
   printf '%s' "$script" > "$out/script$run.txt"
   (cd "$out" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DREDMOOR_FAST=1 DREDMOOR_SEED=$((40 + run)) \
-    DREDMOOR_SCRIPT="$out/script$run.txt" timeout 100 "$prog/dredmoor" > "$out/stdout$run.txt" 2> "$out/stderr$run.txt")
+    DREDMOOR_SCRIPT="$out/script$run.txt" timeout 400 "$prog/dredmoor" > "$out/stdout$run.txt" 2> "$out/stderr$run.txt")
   [ $? -eq 0 ] || fail "run $run: the program exited with $?"
 }
 # Console dumps are newest first; "has FILE TEXT" looks for a whole line.

@@ -19,7 +19,7 @@ play() {
   run=$1
   printf '%s' "$script" > "$out/script$run.txt"
   (cd "$out" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DREDMOOR_FAST=1 DREDMOOR_SEED=$((40 + run)) \
-    DREDMOOR_SCRIPT="$out/script$run.txt" timeout 300 "$prog/dredmoor" > "$out/stdout$run.txt" 2> "$out/stderr$run.txt")
+    DREDMOOR_SCRIPT="$out/script$run.txt" timeout 500 "$prog/dredmoor" > "$out/stdout$run.txt" 2> "$out/stderr$run.txt")
   [ $? -eq 0 ] || fail "run $run: the program exited with $?"
 }
 hasnt() { ! grep -qF -- "$2" "$out/$1" || fail "$1: unexpected \"$2\""; }

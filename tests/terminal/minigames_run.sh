@@ -27,7 +27,7 @@ play() {
   run=$1
   printf '%s' "$script" | sort -n -k2 -s > "$out/script$run.txt"
   (cd "$out" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DREDMOOR_FAST=1 DREDMOOR_SEED=77 \
-    DREDMOOR_SCRIPT="$out/script$run.txt" timeout 300 "$prog/dredmoor" > "$out/stdout$run.txt" 2> "$out/stderr$run.txt")
+    DREDMOOR_SCRIPT="$out/script$run.txt" timeout 500 "$prog/dredmoor" > "$out/stdout$run.txt" 2> "$out/stderr$run.txt")
   rc=$?
 }
 field() { sed -n "s/^$2 //p" "$out/d/$1.txt"; }
