@@ -87,6 +87,7 @@ TEST(CityMapPause, TheWorldStandsStillUntilAttackOrMenuClosesIt) {
 
   PlayerIsGhost = 0;
   OpenWorld = 0;
+  Clock = 0;
   PartyPresent.fill(0);
   LegsSheetLoaded.fill(0);
   TorsoSheetLoaded.fill(0);
