@@ -76,6 +76,7 @@ TEST(CityMapPause, TheWorldStandsStillUntilAttackOrMenuClosesIt) {
 
   // As a ghost in the story world the attack key opens and shuts it.
   PlayerIsGhost = plat::kTrue;
+  SetDefaultKeys();
   Form_KeyDown(KeyAttack, 0);
   Form_KeyUp(KeyAttack, 0);
   EXPECT_EQ(CityMapOpen, plat::kTrue);
