@@ -53,13 +53,13 @@ TEST(CityMapPause, TheWorldStandsStillUntilAttackOrMenuClosesIt) {
 
   CityMapOpen = plat::kTrue;
   ForwardHeld = TurnLeftHeld = plat::kTrue;
-  SoundLoaded.fill(0);
+  const auto loaded = SoundLoaded;
   const World before = Snapshot();
   const int16_t tick = AnimTick;
   for (int f = 0; f < 200; ++f) RunGameFrame();
   EXPECT_TRUE(Snapshot() == before) << "clock, needs, NPCs, effects, party and player stood still";
   EXPECT_EQ(AnimTick, (tick + 200) % 50) << "the map's own tick ran";
-  for (int16_t l : SoundLoaded) EXPECT_EQ(l, 0) << "nothing was played";
+  EXPECT_TRUE(SoundLoaded == loaded) << "nothing was played";
   EXPECT_EQ(CityMapOpen, plat::kTrue);
   ForwardHeld = TurnLeftHeld = 0;
 
@@ -77,6 +77,8 @@ TEST(CityMapPause, TheWorldStandsStillUntilAttackOrMenuClosesIt) {
   // As a ghost in the story world the attack key opens and shuts it.
   PlayerIsGhost = plat::kTrue;
   SetDefaultKeys();
+  ScreenMode = ScreenModeGame;
+  SplashRunning = MiniGameActive = ChatOpen = 0;
   Form_KeyDown(KeyAttack, 0);
   Form_KeyUp(KeyAttack, 0);
   EXPECT_EQ(CityMapOpen, plat::kTrue);
