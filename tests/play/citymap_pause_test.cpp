@@ -91,6 +91,9 @@ TEST(CityMapPause, TheWorldStandsStillUntilAttackOrMenuClosesIt) {
   PlayerIsGhost = 0;
   OpenWorld = 0;
   Clock = 0;
+  // The weather the street frames rolled.
+  IsNight = Rain = Fog = 0;
+  RainTimer = FogTimer = BlackoutTimer = 0;
   PartyPresent.fill(0);
   LegsSheetLoaded.fill(0);
   TorsoSheetLoaded.fill(0);
