@@ -21,6 +21,7 @@ using plat::kTrue;
 // takes the building it starts from, so that a map with too few buildings still ends the route.
 constexpr int kAnyDistanceDraws = 200;
 constexpr int kAnyBuildingDraws = 2000;
+int forcedLegs = 0;
 
 int16_t RandomSite() { return static_cast<int16_t>(plat::Floor(plat::Rnd() * SiteCount)); }
 
@@ -52,6 +53,7 @@ void LayRoute() {
   for (int draws = 1;; ++draws) {
     i = RandomSite();
     const bool otherBuilding = SiteBuilding[i] != StageStartSite[0] || draws > kAnyBuildingDraws;
+    if (draws == kAnyBuildingDraws + 1) ++forcedLegs;
     if (otherBuilding && (SiteDist(i, px, py) < 50 || draws > kAnyDistanceDraws)) break;
   }
   StageSite[0] = SiteBuilding[i];
@@ -64,6 +66,7 @@ void LayRoute() {
     for (int draws = 1;; ++draws) {
       i = RandomSite();
       pump.Maybe();
+      if (draws == kAnyBuildingDraws + 1) ++forcedLegs;
       if (IsStageStart(SiteBuilding[i]) && draws <= kAnyBuildingDraws) continue;
       if (SiteDist(i, px, py) > 50 && draws < kAnyDistanceDraws) continue;
       break;
@@ -78,7 +81,10 @@ void LayRoute() {
 
 }  // namespace
 
+int RouteLegsForced() { return forcedLegs; }
+
 void PlaceMissionSites() {
+  forcedLegs = 0;
   StageSite.fill(-1);
   StageStartSite.fill(-1);
   StageEntryQuotaKind0.fill(0);
