@@ -12,6 +12,7 @@
 #include "play/play.h"
 #include "shell/shell.h"
 #include "story/area.h"
+#include "story/missions.h"
 #include "story/say.h"
 #include "terminal/state.h"
 #include "terminal/terminal.h"
@@ -54,6 +55,7 @@ void Init() {
   RegisterDumps();
   RegisterPlayScriptVerbs();
   RegisterStoryScriptVerbs();
+  RegisterMissionScriptVerbs();
   RegisterTerminalScriptVerbs();
   RegisterStoryAreaVerbs();
   RegisterWorldScriptVerbs();

@@ -23,6 +23,8 @@ void ShowDestinationMarker();
 void RollRandomMissionFlags();
 // Lays the mission route's sites once the map's own sites exist.
 void PlaceMissionSites();
+// Registers "dump mission FILE" and the test helper "dump kill".
+void RegisterMissionScriptVerbs();
 // Legs of the last route that ran out of draws and took a stage's start building again.
 int RouteLegsForced();
 // Leaves a route building, an exit ladder's or a trap door's building only its own site.
