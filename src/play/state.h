@@ -192,6 +192,7 @@ inline std::array<int16_t, kSurvivorAreas> SurvivorRolled{};
 // -1 while a scientists mission runs: every new survivor is a scientist.
 inline int16_t ScientistMission = 0;
 inline int16_t& MissionScientists = ScientistMission;
+inline int16_t& ScientistsMission = ScientistMission;
 
 // ---- Screen effects of the game frame --------------------------------------------------------
 // 100 fades the game screen in over the next frames.
