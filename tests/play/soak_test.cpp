@@ -61,6 +61,8 @@ TEST(ArcadeSoak, TwelveThousandFramesOfRoundsAndPowerUps) {
   PlaceholderLogOn = false;
   plat::SeedRnd(2020);
   StartArcadeGame();
+  // The map's mission route takes draws of its own; the rounds start from the seed.
+  plat::SeedRnd(2020);
   std::set<int16_t> kinds;
   int bossFrames = 0, problems = 0;
   for (int f = 0; f < 12000; ++f) {
