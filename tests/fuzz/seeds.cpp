@@ -173,6 +173,10 @@ void ScriptsAndPaths() {
        "# a comment\nat 0 move 320 240\nat 1 key 65\nat 2 down 16\nat 3 up 16\nat 4 type Hello, #1!\n"
        "at 5 click 10 20\nat 6 mdown 1 2\nat 7 mup 3 4\nat 8 shot out.png\nat 9 dump game g.txt\nat 10 quit\n");
   Seed("script", "bom", "\xEF\xBB\xBF" "at 3 key 13 # enter\r\nat 1 quit\r\n");
+  Seed("say_script", "conversation",
+       "say/-1/Night falls.;say/1/Stay close.;say/-2/I am ^.;say/-3/The @ and %.;lock;follow;stopfollow;stop;");
+  Seed("say_script", "verbs",
+       "fademe;exit;zomit;quiet;tboss;resetkills;mapchange/3;giveskill/13;boss/5;cboss;wipe;unknown/1;;say//x");
   for (const char* p : {"\\art\\fx.bmp", "art/SUB/A.WAV", "saves\\KESTAV0.DMS", "art/in/a.wav", "art/up/x",
                         "shared/doc", "..\\etc\\passwd", "art/out/passwd"})
     Seed("path", std::to_string(std::hash<std::string>()(p)), p);
