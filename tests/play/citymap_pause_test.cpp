@@ -94,6 +94,7 @@ TEST(CityMapPause, TheWorldStandsStillUntilAttackOrMenuClosesIt) {
   // The weather the street frames rolled.
   IsNight = Rain = Fog = 0;
   RainTimer = FogTimer = BlackoutTimer = 0;
+  CameraX = CameraY = 0;
   PartyPresent.fill(0);
   LegsSheetLoaded.fill(0);
   TorsoSheetLoaded.fill(0);
