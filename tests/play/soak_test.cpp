@@ -4,6 +4,7 @@
 // drawn (a drawn frame advances the game as a catch-up one does) for a look at the dog, the
 // creature, the boss and Thunder Head's arcs: build/tests/play/soak/arcade-*.png.
 #include <filesystem>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -59,8 +60,11 @@ TEST(ArcadeSoak, TwelveThousandFramesOfRoundsAndPowerUps) {
   };
   CleanPlayer();
   PlaceholderLogOn = false;
+  // The street generator seeds itself from this (else from the clock): one street every run.
+  setenv("DREDMOOR_SEED", "2020", 1);
   plat::SeedRnd(2020);
   StartArcadeGame();
+  unsetenv("DREDMOOR_SEED");
   // The map's mission route takes draws of its own; the rounds start from the seed.
   plat::SeedRnd(2020);
   std::set<int16_t> kinds;
