@@ -31,13 +31,14 @@ void RunEpisodeEnding();
 // The day clock 0..4999 as twelve-hour text ("9:40 PM").
 std::string FormatClock(int16_t ticks);
 
-// ---- Routines of the player's rules that later work builds (placeholders until then) -------
 // The helicopter, the fades and the end step of the episode ending (from EpisodeEndTimer 200).
 void RunEpisodeEndingSequence();
 // The helicopter's body and rotor with the picture's top-left corner at (x0, y0).
 void DrawChopper(int16_t x0, int16_t y0);
 // "dump ending" for scripted runs.
 void DumpEnding(const std::vector<std::string>& args);
+
+// ---- Routines of the player's rules that later work builds (placeholders until then) -------
 // One frame of the interrogation of a held leader.
 void RunInterrogation();
 // The selected skill; the selection rings opening.
