@@ -12,6 +12,7 @@
 #include "play/play.h"
 #include "shell/shell.h"
 #include "story/area.h"
+#include "story/house_menu.h"
 #include "story/missions.h"
 #include "story/say.h"
 #include "terminal/state.h"
@@ -58,6 +59,7 @@ void Init() {
   RegisterMissionScriptVerbs();
   RegisterTerminalScriptVerbs();
   RegisterStoryAreaVerbs();
+  RegisterHouseMenuScriptVerbs();
   RegisterWorldScriptVerbs();
   // Without a sound device the mixer runs on its null device and the game stays silent.
   plat::OpenAudio();

@@ -62,6 +62,10 @@ int16_t IsUsableOnObject(int item);
 // Owned weapons among 0..14, the Combat Knife not counted.
 int16_t CountOwnedGuns();
 
+// Fills the seven DescriptionLines with the wrapped description of a code: 0..16 gear, 20..43
+// the skills, 100..140 the items, 998 the party's resupply, 999 a tip; other codes none.
+void ShowItemDescription(int16_t code);
+
 // Fills the six lines of the found-items window for a searched place and shows it: kind 0 a
 // random find, 99 cash; lines already filled stay.
 void GenerateLoot(int16_t kind);

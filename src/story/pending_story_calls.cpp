@@ -1,6 +1,6 @@
-// PLACEHOLDER: the job payment until the house menus land; replace it with the real routine (and
-// delete this file).
+// PLACEHOLDER: the description box of the house menu's gear and skill lists until the item
+// descriptions land; replace it with the real routine (and delete this file).
 #include "play/placeholder_log.h"
-#include "story/houses.h"
+#include "story/items.h"
 
-void CompleteJob() { NotePlaceholderCall("CompleteJob"); }
+void ShowItemDescription(int16_t /*code*/) { NotePlaceholderCall("ShowItemDescription"); }

@@ -121,6 +121,8 @@ inline int16_t HouseMenuChoice = 0;
 
 // The kind of the running job: 1 an escort (the escorted survivor is party member 3), 0 a delivery.
 inline int16_t JobIsEscort = 0;
+// What the running job pays at its target.
+inline int16_t JobPay = 0;
 
 // ---- Factions ---------------------------------------------------------------------------------
 using Faction = int16_t;

@@ -104,6 +104,9 @@ bool ReadAccount(ItemReader& r, AccountRecord& a, std::string& why) {
   if (a.controlStyle < 0 || a.controlStyle > kLastControlStyle)
     why = "control style " + std::to_string(a.controlStyle);
   if (a.sector < 0 || a.sector > kKeySector) why = "sector " + std::to_string(a.sector);
+  // No rule stores another control; the menus and the Stimulyte doses count on the range.
+  for (int16_t c : a.houseControl)
+    if (c < -3 || c > 3) why = "house control " + std::to_string(c);
   return why.empty();
 }
 

@@ -56,14 +56,17 @@ TEST(GameFrame, TheRadarCountsDownAndTheChatAndGlowOnlyInNetworkPlay) {
 
 TEST(GameFrame, ATalkScriptGivesTheHouseMenuBackWhenItsTimerRunsOut) {
   CleanPlayer();
+  HeldLeaderHouse = 0;
   ReturnToHouseMenu = plat::kTrue;
   ReturnToHouseMenuTimer = 2;
   RunGameFrame();
   EXPECT_EQ(HouseMenuOpen, 0);
   RunGameFrame();
+  // The menu came back and ran in the same frame: it is still up in house 0.
   EXPECT_EQ(HouseMenuOpen, plat::kTrue);
   EXPECT_EQ(ReturnToHouseMenu, 0);
-  EXPECT_EQ(Calls("RunHouseMenu"), 1);
+  HouseMenuOpen = 0;
+  HeldLeaderHouse = -1;
   ScriptRunning = plat::kTrue;
   ScriptDelay = 3;
   RunGameFrame();
