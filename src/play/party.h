@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "play/loadout.h"
 
@@ -26,3 +28,60 @@ size_t PoolIndex(double v, int last, double steps);
 extern const std::array<std::string_view, 13> FemaleNamePool;
 extern const std::array<std::string_view, 20> MaleNamePool;
 extern const std::array<std::string_view, 20> SurnamePool;
+
+// ---- The members' frame: actions, following and fighting, conversations -------------------
+// Action states of PartyState.
+enum : int16_t {
+  PartyStateStand = 0,
+  PartyStateWalk = 1,
+  PartyStateBack = 2,
+  PartyStateHit = 3,
+  PartyStateBusy = 4,
+  PartyStateDying = 5,
+  PartyStateCough = 13,
+};
+// The talk topics of PartyTopic and TalkTopic.
+enum : int16_t {
+  TopicGreet = 1,
+  TopicIntroduce = 2,
+  TopicMoodTimid = 3,
+  TopicMoodSteady = 4,
+  TopicMoodBold = 5,
+  TopicReply = 6,
+  TopicHurtTimid = 7,
+  TopicHurtSteady = 8,
+  TopicHurtBold = 9,
+  TopicMission = 10,
+  TopicNoAmmo = 11,
+  TopicAskAbout = 14,
+  TopicAnswerAbout = 15,
+  TopicRelationship = 16,
+  TopicMourn = 17,     // + the slot of the member mourned, 17..20
+  TopicTutorial = 21,  // + the tutorial line - 1, 21..28
+  TopicWeapon = 29,
+  TopicTaunt = 30,
+  TopicEscort = 31,
+};
+constexpr int16_t kTutorialLines = 8;
+
+// The party's brain for one frame: where each member goes, whom he fights, the infection, the
+// round counters, the quota marker and the talk. Returns at once while the HUD slides or the
+// city map is open.
+void UpdatePartyTalk();
+// The conversation step of present member m, after his fighting steps.
+void PartyConversation(int16_t m);
+// Builds the line of PartyTopic(m) into PartySpeech(m), with what the topic does besides
+// (mourning, the relationship clamp, taunts, the escort walking off). A topic that says
+// nothing, or an escort who walks off, leaves PartyTopic(m) at 0.
+void BuildPartyLine(int16_t m);
+// Member m answers `topic` said by member `speaker`: sets his speech and topic and changes the
+// affinity both ways. False when the topic has no answer (nothing changes then).
+bool AnswerPartyTopic(int16_t m, int16_t speaker, int16_t topic);
+// The name the speaker uses for whom member m addresses: a member's first name, else (-1 or
+// any value outside 0..3) the account's name; made safe for the say text.
+std::string AddresseeName(int16_t m);
+
+// One text per violated rule of the party table ("member 1: state 7"); empty when sound.
+std::vector<std::string> CheckPartyTable();
+// "at N dump party FILE" for scripted runs.
+void RegisterPartyScriptVerbs();

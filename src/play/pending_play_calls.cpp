@@ -1,4 +1,4 @@
-// PLACEHOLDER: the player's rules of later work (rings and the HUD's ring steps, skills, party,
+// PLACEHOLDER: the player's rules of later work (rings and the HUD's ring steps, skills,
 // radar, interrogation); replace each with the real routine.
 #include "play/hud.h"
 #include "play/placeholder_log.h"
@@ -7,7 +7,6 @@
 void RunInterrogation() { NotePlaceholderCall("RunInterrogation"); }
 void UseSkill() { NotePlaceholderCall("UseSkill"); }
 void BuildSelectionRings() { NotePlaceholderCall("BuildSelectionRings"); }
-void UpdatePartyMember() { NotePlaceholderCall("UpdatePartyMember"); }
 void DrawGpsRadar() { NotePlaceholderCall("DrawGpsRadar"); }
 void DrawRowMarkers(int16_t) { NotePlaceholderCall("DrawRowMarkers"); }
 void DrawSkillDrum(int16_t) { NotePlaceholderCall("DrawSkillDrum"); }

@@ -38,14 +38,15 @@ void DrawChopper(int16_t x0, int16_t y0);
 // "dump ending" for scripted runs.
 void DumpEnding(const std::vector<std::string>& args);
 
+// The party members' frame: their brain, then their actions and shots.
+void UpdatePartyMember();
+
 // ---- Routines of the player's rules that later work builds (placeholders until then) -------
 // One frame of the interrogation of a held leader.
 void RunInterrogation();
 // The selected skill; the selection rings opening.
 void UseSkill();
 void BuildSelectionRings();
-// The party members' frame.
-void UpdatePartyMember();
 // The GPS radar in the lower right corner.
 void DrawGpsRadar();
 // The arcade round's frame; the screen fade and the death sequence.

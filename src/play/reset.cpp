@@ -25,6 +25,7 @@ void ResetPlayMapState(int16_t keepParty) {
   TurnLeftHeld = 0;
   TurnRightHeld = 0;
   AttackHeld = 0;
+  PartyShots.fill(0);
   if (keepParty == 0) {
     RoundTimer = 0;
     Round = 0;

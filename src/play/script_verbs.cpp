@@ -9,6 +9,7 @@
 #include "platform/rt.h"
 #include "platform/script.h"
 #include "play/frame_parts.h"
+#include "play/party.h"
 #include "play/play.h"
 #include "play/state.h"
 #include "shell/state.h"
@@ -76,4 +77,5 @@ void RegisterPlayScriptVerbs() {
   plat::RegisterScriptVerb("game", DumpGame);
   RegisterMusicScriptVerbs();
   plat::RegisterScriptVerb("ending", DumpEnding);
+  RegisterPartyScriptVerbs();
 }

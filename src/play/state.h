@@ -290,6 +290,13 @@ inline int32_t GameFrames = 0;
 // ---- Party talk and the party's weapons ---------------------------------------------------
 // Frames the party's current talk still shows.
 inline int16_t PartyTalkTimer = 0;
+// The running conversation: the slot that spoke last, the topic of that line and the slot it
+// was said to (-1 the player), who answers next.
+inline int16_t TalkSpeaker = 0;
+inline int16_t TalkTopic = 0;
+inline int16_t TalkListener = 0;
+// FireWeapon calls of each member since the map was loaded.
+inline std::array<int32_t, kPartySlots> PartyShots{};
 // The statistics of the weapon each member holds (EquipWeapon writes them).
 inline std::array<int16_t, kPartySlots> PartyGunPose{};
 inline std::array<int16_t, kPartySlots> PartyFireSound{};

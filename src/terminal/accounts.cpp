@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "actors/actors.h"
 #include "net/state.h"
 #include "platform/files.h"
 #include "platform/rt.h"
@@ -384,6 +385,8 @@ bool LoadParty() {
   ApplyAdditions(*additions);
   // The map load emptied the party with the rest of the per-map state.
   PartyPresent = present;
+  // Points to stand at round a player who has not moved since he was placed.
+  PlaceFormationPoints();
   CreateSurvivor(plat::kTrue, 0, 0);
   return true;
 }
