@@ -33,6 +33,27 @@ Dump ReadDump(const fs::path& p) {
   return d;
 }
 
+// A new arcade game from one seed: every run of it starts from the same state.
+void ArcadeRunRestart(uint32_t seed) {
+  // The street generator reseeds from the environment: the seed picks the street too.
+  setenv("DREDMOOR_SEED", std::to_string(seed).c_str(), 1);
+  plat::SeedRnd(seed);
+  AnimTick = 0;
+  AmbientTimer = DeliveryTimer = 0;
+  WorldCounter = 0;
+  ForwardHeld = BackwardHeld = TurnLeftHeld = TurnRightHeld = AttackHeld = MenuHeld = 0;
+  QuickSpecialHeld = 0;
+  PlayerPose = PlayerPoseTimer = AttackPose = AttackTimer = 0;
+  RunBoost = 0;
+  ViewTurn = 0;
+  CurrentArea = PlayerArea = 0;
+  for (int i = 0; i < kSoundSlots; ++i) ReleaseSound(static_cast<int16_t>(i));
+  StartArcadeGame();
+  // What the arcade rounds will keep topped up.
+  Ammo[WeaponHandgun] = 999;
+  ResetFrameLoopFlags();
+}
+
 class ArcadeRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,25 +74,7 @@ class ArcadeRun : public ::testing::Test {
     LoadGraphics();
     GraphicsReady = plat::kTrue;
     UserName.clear();
-    Restart();
-  }
-  // A new arcade game from one seed: every run of it starts from the same state.
-  static void Restart() {
-    plat::SeedRnd(1919);
-    AnimTick = 0;
-    AmbientTimer = DeliveryTimer = 0;
-    WorldCounter = 0;
-    ForwardHeld = BackwardHeld = TurnLeftHeld = TurnRightHeld = AttackHeld = MenuHeld = 0;
-    QuickSpecialHeld = 0;
-    PlayerPose = PlayerPoseTimer = AttackPose = AttackTimer = 0;
-    RunBoost = 0;
-    ViewTurn = 0;
-    CurrentArea = PlayerArea = 0;
-    for (int i = 0; i < kSoundSlots; ++i) ReleaseSound(static_cast<int16_t>(i));
-    StartArcadeGame();
-    // What the arcade rounds will keep topped up.
-    Ammo[WeaponHandgun] = 999;
-    ResetFrameLoopFlags();
+    ArcadeRunRestart(1919);
   }
   void TearDown() override {
     if (dir_.empty()) return;
@@ -178,10 +181,10 @@ std::vector<long long> RuleState() {
 }
 
 // 300 frames of walking round, turning and firing while the NPCs come.
-std::vector<long long> PlayFrames(int16_t skip) {
+std::vector<long long> PlayFrames(int16_t skip, int frames) {
   SoundOn = plat::kTrue;
   ControlStyle = 0;
-  for (int f = 0; f < 300; ++f) {
+  for (int f = 0; f < frames; ++f) {
     ForwardHeld = f % 100 < 70 ? plat::kTrue : 0;
     TurnLeftHeld = f % 50 < 8 ? plat::kTrue : 0;
     AttackHeld = f % 40 >= 25 ? plat::kTrue : 0;
@@ -194,15 +197,43 @@ std::vector<long long> PlayFrames(int16_t skip) {
   return state;
 }
 
-TEST_F(ArcadeRun, CatchUpFramesRunTheSameRulesAsDrawnFrames) {
-  // Both runs start from this one state: the drawn run in a forked copy of the process.
+// Where item i of RuleState lies, for a message a person can follow.
+std::string RuleItem(size_t i) {
+  static const char* const kHead[] = {"PlayerX", "PlayerY", "PlayerAngle", "PlayerHealth", "PlayerPose",
+                                      "PlayerPoseTimer", "AttackPose", "AttackTimer", "PlayerWeapon", "RunBoost",
+                                      "Ammo[0]", "WorldCounter", "AnimTick", "CurrentArea", "RndDraws",
+                                      "EffectUpper"};
+  static const char* const kNpc[] = {"Active", "X", "Y", "Angle", "Health", "Kind", "State", "StateTimer", "Target"};
+  constexpr size_t head = std::size(kHead), npcs = kNpcSlots * std::size(kNpc);
+  if (i < head) return kHead[i];
+  if (i < head + npcs)
+    return "Npc" + std::string(kNpc[(i - head) % std::size(kNpc)]) + "[" + std::to_string((i - head) / std::size(kNpc)) + "]";
+  return "effect or sound item " + std::to_string(i - head - npcs);
+}
+
+struct CatchUpCase {
+  uint32_t seed;  // also picks the street
+  int16_t round, powerUp, health;
+};
+// The same frames played drawn and as catch-up frames from one state (the drawn run in a forked
+// copy of the process); the first item in which they part, or "" when they agree.
+std::string CompareCatchUp(const CatchUpCase& k, int frames) {
+  ArcadeRunRestart(k.seed);
+  // Straight into a later round, its announcement (and boss) due just after the fade-in.
+  if (k.round > 0) {
+    Round = k.round;
+    RoundTimer = -10;
+  }
+  PowerUpKind = k.powerUp;
+  PowerUpTimer = k.powerUp ? 250 : 0;
+  PlayerHealth = k.health;
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
+  if (::pipe(fds) != 0) return "no pipe";
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return "no fork";
   if (child == 0) {
     ::close(fds[0]);
-    const std::vector<long long> drawn = PlayFrames(0);
+    const std::vector<long long> drawn = PlayFrames(0, frames);
     const size_t n = drawn.size();
     bool ok = ::write(fds[1], &n, sizeof n) == static_cast<ssize_t>(sizeof n);
     ok = ok && ::write(fds[1], drawn.data(), n * sizeof(long long)) ==
@@ -210,7 +241,7 @@ TEST_F(ArcadeRun, CatchUpFramesRunTheSameRulesAsDrawnFrames) {
     ::_exit(ok ? 0 : 1);
   }
   ::close(fds[1]);
-  const std::vector<long long> caughtUp = PlayFrames(plat::kTrue);
+  const std::vector<long long> caughtUp = PlayFrames(plat::kTrue, frames);
   std::vector<long long> drawn;
   size_t n = 0;
   if (::read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n) && n < 1000000) {
@@ -225,14 +256,48 @@ TEST_F(ArcadeRun, CatchUpFramesRunTheSameRulesAsDrawnFrames) {
   ::close(fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(drawn.size(), caughtUp.size());
-  for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], caughtUp[i]) << "item " << i;
-  // The run had a street to show for it: NPCs in their slots and a firing cycle run.
-  int active = 0;
-  for (int16_t a : NpcActive) active += a != 0;
-  EXPECT_GT(active, 0);
-  EXPECT_GT(plat::RndDraws(), 0u);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the drawn run failed";
+  if (drawn.size() != caughtUp.size())
+    return "state sizes " + std::to_string(drawn.size()) + " drawn, " + std::to_string(caughtUp.size()) + " caught up";
+  for (size_t i = 0; i < drawn.size(); ++i)
+    if (drawn[i] != caughtUp[i])
+      return RuleItem(i) + ": " + std::to_string(drawn[i]) + " drawn, " + std::to_string(caughtUp[i]) + " caught up";
+  return "";
+}
+
+// Each street, round and power-up draws in its own way (the static of the fade, the announcement,
+// the boss, fire, arcs, a dying player): catch-up frames must take the same draws and decide the
+// same. DM_CATCHUP_CASES="seed:round:power-up:health ..." and DM_CATCHUP_FRAMES try others.
+TEST_F(ArcadeRun, CatchUpFramesRunTheSameRulesAsDrawnFrames) {
+  std::vector<CatchUpCase> cases = {
+      {1919, 0, 0, 100},  // the fade-in's static, round 1's zombies
+      {21, 2, 4, 100},    // dogs; Vampire Damage
+      {34, 3, 5, 100},    // a creature; Fire Wall
+      {47, 5, 9, 100},    // infected; Clone Satelite
+      {58, 7, 11, 100},   // the boss at timer 20; Thunder Head's arcs
+      {306, 7, 0, 3},     // bitten to death: the death fade and the session's end
+  };
+  if (const char* list = std::getenv("DM_CATCHUP_CASES")) {
+    cases.clear();
+    std::istringstream in(list);
+    char sep;
+    for (int seed, r, p, h; in >> seed >> sep >> r >> sep >> p >> sep >> h;)
+      cases.push_back({static_cast<uint32_t>(seed), static_cast<int16_t>(r), static_cast<int16_t>(p),
+                       static_cast<int16_t>(h)});
+  }
+  const char* frames = std::getenv("DM_CATCHUP_FRAMES");
+  for (const CatchUpCase& k : cases) {
+    const std::string where = "seed " + std::to_string(k.seed) + ", round " + std::to_string(k.round) +
+                              ", power-up " + std::to_string(k.powerUp) + ", health " + std::to_string(k.health);
+    EXPECT_EQ(CompareCatchUp(k, frames ? std::atoi(frames) : 300), "") << where;
+    // The run had a street to show for it: NPCs in their slots and a firing cycle run.
+    int active = 0;
+    for (int16_t a : NpcActive) active += a != 0;
+    EXPECT_GT(active, 0) << where;
+    EXPECT_GT(plat::RndDraws(), 0u) << where;
+  }
+  PowerUpKind = PowerUpTimer = 0;
+  Round = 0;
 }
 
 }  // namespace
