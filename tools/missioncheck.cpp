@@ -89,7 +89,8 @@ struct FileCheck {
       if (!r.AtEnd()) Problem("", "items after the 32 stage records");
     }
     if (m.type < 0 || m.type > 3) Problem("", "mission type " + std::to_string(m.type) + " outside 0..3");
-    if (kind == Kind::Route && m.type == 3) Problem("", "mission type 3 never advances its route");
+    // A shared-slots map (type 3) never advances its route in a session: the players hold out
+    // in stage 0, so only its first stage matters there; its route is still laid and checked.
     for (size_t w = 0; w < m.weapons.size(); ++w)
       if (m.weapons[w] != 0 && m.weapons[w] != 1) Problem("", "weapon flag " + std::to_string(w) + " is neither 0 nor 1");
     for (size_t o = 0; o < m.options.size(); ++o)

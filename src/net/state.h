@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 // -1 while this program hosts a network game.
 inline int16_t Hosting = 0;
@@ -46,3 +47,14 @@ inline int16_t NetSceneLoaded = 0;
 inline int16_t MapDownload = 0;
 // Frames since the host was last heard.
 inline int16_t HostSilence = 0;
+
+// ---- The session's players and the score link (read by the terminal's lobby) ---------------
+// -1 while the client connection is the one to the score server.
+inline int16_t ScoreLink = 0;
+// A console line left by the session's player creation for the terminal to show.
+inline std::string PendingConsoleLine;
+// The clients' names and the ticks since each was last heard (rows 0..2).
+inline std::array<std::string, 3> ClientName{};
+inline std::array<int16_t, 3> ClientSilence{};
+// 0 until the score list arrived, then counted up by the tick until the link closes.
+inline int16_t ScoreLinkCloseTimer = 0;

@@ -17,6 +17,7 @@
 #include "shell/state.h"
 #include "terminal/files.h"
 #include "terminal/state.h"
+#include "terminal/terminal.h"
 #include "world/state.h"
 
 namespace {
@@ -43,7 +44,8 @@ void EndSession() {
     if (!SaveProgramLocks()) PushConsoleLine("Write failed -- disk may be write protected.");
     PushConsoleLine("Final Score: " + std::to_string(Score));
     PushConsoleLine("");
-    MenuState = 2;
+    // The score may go to the score server: the offer is the last thing shown.
+    ShowTerminalMenu(MenuSubmitScore);
   }
   ArcadeMode = 0;
   SessionPaused = 0;

@@ -43,3 +43,6 @@ void DrawScreenNoise(float brightness);
 // Prints the lines of the session, hack-session and score menus (7..15 and 17) and sets
 // MenuState; false for other numbers.
 bool ShowSessionMenu(int16_t menu);
+// The menu shown for a request: while a session runs menu 0 is its lobby (11 on the host, 12 on
+// a client, the client's when both are set).
+int16_t SessionMenuFor(int16_t menu);

@@ -1,8 +1,10 @@
 // The command words of the terminal: log-on by name, the directory, the unlockable programs,
 // the weather switches, the credits and the cheat codes.
+#include <algorithm>
 #include <string>
 
 #include "actors/state.h"
+#include "net/net.h"
 #include "net/state.h"
 #include "platform/rt.h"
 #include "play/play.h"
@@ -129,6 +131,36 @@ Answer LogOnByName(const std::string& word, const std::string& line) {
   return Answer::Continue;
 }
 
+// "msg" and "say": the rest of the line after the word and its blank, as this player's chat line.
+void SayInSession(const std::string& line) {
+  if (Hosting != plat::kTrue && Joined != plat::kTrue) {
+    PushConsoleLine("No net session");
+    return;
+  }
+  if (line.size() <= 3) return;
+  const std::string text = ">" + UserName + ": " + line.substr(std::min<size_t>(4, line.size()));
+  if (Hosting == plat::kTrue) ServerSend(text, 0, 0);
+  if (Joined == plat::kTrue) ClientSend(text, 0);
+}
+
+// The words that open the network menus, the score server's and the graphics page.
+void OpenNetworkMenu(const std::string& word) {
+  if (LoggedOn != plat::kTrue) {
+    PrintLines({"No User Logged On.", ""});
+    return;
+  }
+  const bool inSession = Hosting == plat::kTrue || Joined == plat::kTrue;
+  if (word == "hack") {
+    ShowTerminalMenu(inSession ? MenuMain : MenuHack);
+  } else if (word == "graphics") {
+    ShowTerminalMenu(MenuGraphics);
+  } else if (inSession) {
+    PrintLines({"Already in net session.", ""});
+  } else {
+    ShowTerminalMenu(word == "sessions" ? MenuSessionList : MenuArcade);
+  }
+}
+
 // Returns Stop when the line started the intro.
 Answer RunWord(const std::string& word, const std::string& line, int16_t n) {
   if (word == "creditme") {
@@ -157,8 +189,7 @@ Answer RunWord(const std::string& word, const std::string& line, int16_t n) {
   } else if (word == "r_rain") {
     Rain = n == 1 ? plat::kTrue : int16_t{0};
   } else if (word == "msg" || word == "say") {
-    // Inside a network game the chat takes them.
-    if (Hosting != plat::kTrue && Joined != plat::kTrue) PushConsoleLine("No net session");
+    SayInSession(line);
   } else if (word == "revive" || word == "revive.exe") {
     if (!Unlocked(kRevive)) PushConsoleLine("Access denied.");
     else Revive();
@@ -178,6 +209,8 @@ Answer RunWord(const std::string& word, const std::string& line, int16_t n) {
     else Print("Already logged off.");
   } else if (IsOneOf(word, {"connect", "login", "logon", "open", "run", "play"})) {
     return LogOnByName(word, line);
+  } else if (IsOneOf(word, {"hack", "sessions", "arcade", "graphics"})) {
+    OpenNetworkMenu(word);
   }
   return Answer::Continue;
 }
@@ -257,7 +290,9 @@ void RunWhole(const std::string& whole) {
     PrintLines({"", "### COMMAND LIST ###", "- connect x      Logs on user x", "- open x         Logs on user x",
                 "- run x          Logs on user x, resumes session", "- play x         Logs on user x, arcade session",
                 "- logout         Logs off active user", "- ?              Shows command list",
-                "- dir            File list", ""});
+                "- dir            File list", "- hack           Hack session menu",
+                "- sessions       Session list", "- arcade         Arcade menu, high scores",
+                "- graphics       Graphics menu", ""});
   } else if (whole == "quinta") {
     AllWeapons();
   } else {

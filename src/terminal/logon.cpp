@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/net.h"
+#include "net/state.h"
 #include "platform/rt.h"
 #include "story/missions.h"
 #include "play/state.h"
@@ -37,6 +39,9 @@ void LogOff() {
   TerminalPrint("");
   LoggedOn = 0;
   SessionPaused = 0;
+  // A session never outlives its account.
+  if (Joined == plat::kTrue) StopClient();
+  if (Hosting == plat::kTrue) StopServer();
   ShowTerminalMenu(MenuMain);
 }
 

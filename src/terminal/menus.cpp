@@ -189,6 +189,7 @@ Answer AnswerByState(const std::string& line, const std::string& lower) {
 }  // namespace
 
 void ShowTerminalMenu(int16_t menu) {
+  menu = SessionMenuFor(menu);
   Print("");
   PlaySound(SoundBoot, 0, 0, plat::kTrue);
   PrintMenuBody(menu);

@@ -1,5 +1,6 @@
 // The terminal screen: console lines, the prompt with its blinking cursor, the pointer, the
 // trembling menu entries under the mouse, and an old monitor's ghost flicker, hum and noise.
+#include "net/state.h"
 #include "platform/rt.h"
 #include "platform/sound.h"
 #include "shell/shell.h"
@@ -66,8 +67,18 @@ void DrawTerminal() {
                  MouseX, MouseY, plat::S16(MouseX + 12), plat::S16(MouseY + 12), MouseX, MouseY,
                  0.8f, 0.2f, 0.2f, 1.0f, plat::kTrue);
   HoverMenuLine = 0;
+  const bool inSession = Hosting == plat::kTrue || Joined == plat::kTrue;
+  // The session's player creation leaves its line here: it shows when the terminal does.
+  if (!PendingConsoleLine.empty()) {
+    PushConsoleLine(PendingConsoleLine);
+    PendingConsoleLine.clear();
+  }
   if (AppearanceEditorOpen == plat::kTrue) DrawAppearanceEditor();
   KeepHumPlaying();
+  if (inSession && NetActivity == 1) {
+    NetActivity = 0;
+    DrawEffectSprite(630, 470, 0, plat::N16(plat::Rnd() * 16), 1, 1, 1, 0);
+  }
 
   bool odd = TerminalBlinkOdd();
   std::string prompt = ":: " + InputLine;
@@ -107,6 +118,7 @@ void DrawTerminal() {
   // After 400 frames the rhythm restarts at a random point, so it never repeats exactly.
   TerminalBlink = plat::S16(TerminalBlink + 1);
   if (TerminalBlink > 400) TerminalBlink = plat::N16(-(plat::Rnd() * 100));
+  if (AppearanceEditorOpen == 0 && inSession) DrawLobbyPanel();
 
   DrawScreenNoise(1.0f);
 }

@@ -42,6 +42,16 @@ constexpr int16_t MenuNewUser = 3;
 constexpr int16_t MenuDeleteList = 4;
 constexpr int16_t MenuSettings = 5;
 constexpr int16_t MenuAppearance = 6;
+constexpr int16_t MenuSessionList = 7;
+constexpr int16_t MenuHack = 8;
+constexpr int16_t MenuHostSession = 9;
+constexpr int16_t MenuJoinSession = 10;
+constexpr int16_t MenuHostLobby = 11;
+constexpr int16_t MenuClientLobby = 12;
+constexpr int16_t MenuChooseClass = 13;
+constexpr int16_t MenuSubmitScore = 14;
+constexpr int16_t MenuArcade = 15;
+constexpr int16_t MenuGraphics = 17;
 constexpr int16_t MenuSound = 16;
 constexpr int16_t MenuGameplay = 18;
 constexpr int16_t MenuGender = 19;
@@ -62,6 +72,12 @@ inline int16_t NewAccountSlot = 0;
 inline std::string EnteredUserName;
 // The names that the vkl list menu numbers, element 0 first.
 inline std::vector<std::string> NameList;
+
+// ---- Network menus ------------------------------------------------------------------------
+// The class chosen in the class menu: 0 Tech, 1 Doctor, 2 Bartender.
+inline int16_t NetClass = 0;
+// What the lobby shows between the brackets of its class line; empty until a class is chosen.
+inline std::string NetClassLabel;
 
 // ---- Program unlocks ----------------------------------------------------------------------
 

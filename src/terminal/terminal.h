@@ -29,3 +29,5 @@ void SaveAccount();
 void LoadAdd();
 // The newest console lines over the game and the chat input line (network play).
 void DrawChatLines();
+// The session's players in the terminal's upper right corner; a silent client blinks.
+void DrawLobbyPanel();

@@ -117,7 +117,7 @@ done
 [ -n "$dying" ] || dying=$((over - 5))
 [ "$(field g-end.txt ScreenMode)" = 1 ] || fail "not at the terminal"
 [ "$(field g-end.txt ArcadeMode)" = 0 ] || fail "still an arcade game"
-[ "$(field g-end.txt MenuState)" = 2 ] || fail "not at the main menu"
+[ "$(field g-end.txt MenuState)" = 14 ] || fail "not at the score offer"
 # The whole game of run 1 in one line: one seed must give this same game in every build, which
 # scripts/test.sh checks by comparing the line of the normal build with the sanitizer build's.
 hash=$(cd "$out" && cat g-start.txt g-keys.txt g-paused.txt g-resumed.txt g-kills.txt \
@@ -136,4 +136,5 @@ done
 score=$(field g-end.txt Score)
 grep -qxF "### SESSION TERMINATED ###" "$out/gameover.txt" || fail "no session end line"
 grep -qxF "Final Score: $score" "$out/gameover.txt" || fail "no final score $score"
+grep -qxF "Submit score? (y/n) " "$out/gameover.txt" || fail "no score offer"
 echo "arcade run: score $score, bitten from frame $bitten, death fade at $dying, terminal at $over"

@@ -1,6 +1,7 @@
 // The screen fade and the player's death: the program unlocks by score with their file, the end
 // of a story session, the fade-in clearing the street, the network respawn, and the picture's
 // edges (a fade below 0, a roll of 0 rows).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/files.h"
 #include "shell/shell.h"
 #include "terminal/files.h"
+#include "terminal/state.h"
 
 namespace fs = std::filesystem;
 using namespace playtest;
@@ -71,7 +73,7 @@ TEST_F(Death, AnArcadeScoreUnlocksProgramsAboveTheirThresholds) {
     Score = c.score;
     const auto lines = Die();
     EXPECT_EQ(ScreenMode, ScreenModeTerminal);
-    EXPECT_EQ(MenuState, 2);
+    EXPECT_EQ(MenuState, MenuSubmitScore) << "the score offer waits for its answer";
     EXPECT_EQ(ArcadeMode, 0);
     EXPECT_TRUE(Has(lines, "### SESSION TERMINATED ###"));
     EXPECT_TRUE(Has(lines, "Final Score: " + std::to_string(c.score)));
@@ -83,7 +85,12 @@ TEST_F(Death, AnArcadeScoreUnlocksProgramsAboveTheirThresholds) {
       shown += want;
     }
     EXPECT_EQ(Has(lines, "All programs unlocked!"), c.unlocked == 8);
-    if (c.unlocked == 8) EXPECT_EQ(lines[lines.size() - 3], "All programs unlocked!");
+    // The score offer comes last, after the final score.
+    const auto offer = std::find(lines.begin(), lines.end(), "Submit score? (y/n) ");
+    const auto final = std::find(lines.begin(), lines.end(), "Final Score: " + std::to_string(c.score));
+    ASSERT_NE(offer, lines.end());
+    EXPECT_LT(final, offer);
+    if (c.unlocked == 8) EXPECT_EQ(*(final - 1), "All programs unlocked!");
     // The unlocks are on disk.
     ProgramUnlocked.fill(0);
     LoadProgramLocks();

@@ -35,7 +35,6 @@ TEST(GameFrame, RunsTheEffectsTheStreetViewThenTheArcadeRoundAndTheFade) {
   EXPECT_EQ(EffectLife[0], 8) << "the effects ran";
   EXPECT_EQ(RoundTimer, 1) << "the arcade round ran";
   EXPECT_EQ(ScreenFade, 46) << "and the fade";
-  EXPECT_EQ(Calls("DrawChatLines"), 0) << "only in network play";
   EXPECT_EQ(Calls("DrawGpsRadar"), 0);
 }
 
@@ -47,11 +46,16 @@ TEST(GameFrame, TheRadarCountsDownAndTheChatAndGlowOnlyInNetworkPlay) {
   RunGameFrame();
   EXPECT_EQ(GpsTimer, 0);
   EXPECT_EQ(Calls("DrawGpsRadar"), 2);
+  // The chat lines count their scroll timer down once a frame.
+  ConsoleLineTimer = 50;
+  RunGameFrame();
+  EXPECT_EQ(ConsoleLineTimer, 50) << "only in network play";
   Hosting = plat::kTrue;
   NetActivity = 1;
   RunGameFrame();
+  Hosting = 0;
   EXPECT_EQ(NetActivity, 0);
-  EXPECT_EQ(Calls("DrawChatLines"), 1);
+  EXPECT_EQ(ConsoleLineTimer, 49);
 }
 
 TEST(GameFrame, ATalkScriptGivesTheHouseMenuBackWhenItsTimerRunsOut) {

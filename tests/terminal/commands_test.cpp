@@ -45,7 +45,9 @@ TEST_F(Commands, TheFirstWordAndTheWholeLine) {
   EXPECT_EQ(help, (Lines{"?", "", "### COMMAND LIST ###", "- connect x      Logs on user x", "- open x         Logs on user x",
                          "- run x          Logs on user x, resumes session",
                          "- play x         Logs on user x, arcade session", "- logout         Logs off active user",
-                         "- ?              Shows command list", "- dir            File list", ""}));
+                         "- ?              Shows command list", "- dir            File list",
+                         "- hack           Hack session menu", "- sessions       Session list",
+                         "- arcade         Arcade menu, high scores", "- graphics       Graphics menu", ""}));
 }
 
 TEST_F(Commands, WeatherSwitches) {
