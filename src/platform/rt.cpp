@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -63,15 +64,19 @@ void ScriptRnd(const std::vector<float>& values) {
 size_t ScriptedRndLeft() { return g_script.size() - g_script_pos; }
 
 void Randomize() {
+  // A test's scripted draws outlast the game's own reseeds (the loot's item pick reseeds in the
+  // middle of a search); only SeedRnd drops them.
+  std::vector<float> script(g_script.begin() + static_cast<std::ptrdiff_t>(g_script_pos), g_script.end());
   std::string s = Env("DREDMOOR_SEED");
   if (!s.empty()) {
     char* end = nullptr;
     unsigned long long v = std::strtoull(s.c_str(), &end, 10);
     SeedRnd(static_cast<uint64_t>(v));
-    return;
+  } else {
+    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    SeedRnd(static_cast<uint64_t>(now));
   }
-  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  SeedRnd(static_cast<uint64_t>(now));
+  g_script = std::move(script);
 }
 
 uint64_t RndDraws() { return g_draws; }

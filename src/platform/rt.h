@@ -76,8 +76,8 @@ void SeedRnd(uint64_t seed);
 // Number of draws since the last seed (tests check the order and count of draws).
 uint64_t RndDraws();
 // Tests only: the next draws return these values in order (each clamped into [0, 1)), then
-// the seeded stream goes on where it was. Scripted draws count in RndDraws. A reseed drops
-// what is left of the script.
+// the seeded stream goes on where it was. Scripted draws count in RndDraws. SeedRnd drops what
+// is left of the script; Randomize (the game's clock reseed) keeps it.
 void ScriptRnd(std::initializer_list<float> values);
 void ScriptRnd(const std::vector<float>& values);
 // Scripted draws not taken yet.

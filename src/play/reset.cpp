@@ -2,6 +2,7 @@
 
 #include "play/state.h"
 #include "shell/state.h"
+#include "story/state.h"
 
 void ResetPlayMapState(int16_t keepParty) {
   MirrorTimer = 0;

@@ -40,9 +40,8 @@ inline std::array<int16_t, 8> C4TileX{};
 inline std::array<int16_t, 8> C4TileY{};
 // -1 when the last threat test found a charge on every side of the house's building.
 inline int16_t C4Threat = 0;
-// -1 while an interrogation runs; frames the found-items window stays up.
+// -1 while an interrogation runs.
 inline int16_t InterrogationActive = 0;
-inline int16_t FoundItemsTimer = 0;
 // The HUD ring shown (-1 the inventory ring, 0, 1).
 inline int16_t RingMode = 0;
 inline int16_t& HudRing = RingMode;

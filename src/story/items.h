@@ -62,13 +62,39 @@ int16_t IsUsableOnObject(int item);
 // Owned weapons among 0..14, the Combat Knife not counted.
 int16_t CountOwnedGuns();
 
-// Fills the seven DescriptionLines with the wrapped description of a code: 0..16 gear, 20..43
-// the skills, 100..140 the items, 998 the party's resupply, 999 a tip; other codes none.
-void ShowItemDescription(int16_t code);
+// ---- Item use --------------------------------------------------------------------------------
+// Uses the item in the slot picked on the HUD's inventory ring (a vial or the Catalyst waits for
+// its partner in CombineSlot).
+void UseSelectedItem();
+// The Broodwich's brood: kind-5 creatures 300..499 px round the player in the free slots 0..58.
+void SummonBrood();
 
-// Fills the six lines of the found-items window for a searched place and shows it: kind 0 a
-// random find, 99 cash; lines already filled stay.
+// ---- Loot and the found-items window -------------------------------------------------------
+// Hands out what a search finds and lists it in the found-items window: kind 0 an ordinary
+// search, 1..15 weapon kind - 1, 99 a hidden stash, 199 a rich stash with a sure item. The caller
+// marks the six lines free ("fat") first and may put a mission item into line 0.
 void GenerateLoot(int16_t kind);
+// The inventory item a search of the current building gives (-1 none); force 1 adds the rare
+// whistle, mask and bike keys.
+int16_t PickKeyItem(int16_t force);
+// The window of the items just found (or of a skill just learned) while FoundItemsTimer > 0.
+void DrawFoundItemsPopup();
+
+// ---- Descriptions, assembling and disassembling ------------------------------------------
+// The description box for a code: gear 0..16, skills 20..43, items 100..140, 998 the party's
+// resupply, 999 a random tip; any other code hides the box.
+void ShowItemDescription(int16_t code);
+// Breaks a text into the box's seven lines of at most 200 pixels.
+void WrapDescription(const std::string& text);
+// The text of a description code ("" none; 999, the tip, is not one text) and tip 0..36.
+std::string DescriptionText(int code);
+std::string TipText(int index);
+// The resource total loot and disassembling stop at: 20, 30 with the Storage skill.
+int16_t ResourceLimit();
+// The Assemble skill: 30 tries at turning resources into random items.
+void AssembleResources();
+// The Disassemble skill: 20 tries at turning a thrown bomb of the inventory back into a resource.
+void DisassembleInventory();
 
 // -1 when any slot holds the item.
 int16_t HasInventoryItem(int item);
@@ -76,3 +102,6 @@ int16_t HasInventoryItem(int item);
 void AddInventoryItem(int item);
 // Closes up to 32 gaps and keeps SelectedItemSlot on an item.
 void CompactInventory();
+
+// Registers "at N dump items FILE" for scripted runs.
+void RegisterItemScriptVerbs();

@@ -50,5 +50,3 @@ void UpdateBuildingObjectives();
 void SpawnGuardSquad();
 // One frame of the in-building menu.
 void RunHouseMenu();
-// The window of the items just found, while FoundItemsTimer > 0.
-void DrawFoundItemsPopup();

@@ -114,7 +114,7 @@ void RunCommand(const std::string& command) {
     const int16_t n = ScriptNumber(f2);
     if (n < 0 || n > 23) return;
     SkillsLearned[static_cast<size_t>(n)] = plat::kTrue;
-    FoundItemCode = n;
+    FoundItemCode[0] = n;
     FoundItemsTimer = 500;
   } else if (verb == "stop" || verb.empty()) {
     StopScript();

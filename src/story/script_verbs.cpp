@@ -12,6 +12,7 @@
 #include "play/state.h"
 #include "story/area.h"
 #include "story/houses.h"
+#include "story/items.h"
 #include "story/state.h"
 #include "world/state.h"
 
@@ -179,8 +180,8 @@ int ObjectiveArea() {
   return -1;
 }
 
-// goto [door] house rebel|civilian|swat|owned|H, exit E, key K, reward, trapdoor, site0,
-// objective. The frame's own area check enters the building, except for trapdoor, which raises
+// goto [door] house rebel|civilian|swat|owned|H, exit E, key K, reward, trapdoor, siteN (any
+// site of the area), objective. The frame's own area check enters the building, except for trapdoor, which raises
 // the trap door that the rare draw of an ordinary building gives.
 void Goto(const std::vector<std::string>& args) {
   size_t a = 0;
@@ -217,8 +218,9 @@ void Goto(const std::vector<std::string>& args) {
       }
   } else if (what == "objective") {
     go(ObjectiveArea());
-  } else if (what == "site0") {
-    PlaceAt(SiteX[0], SiteY[0]);
+  } else if (what.rfind("site", 0) == 0 && what.size() > 4) {
+    const int i = std::atoi(what.c_str() + 4);
+    if (i >= 0 && i <= SiteCount && i < kMaxSites) PlaceAt(SiteX[i], SiteY[i]);
   } else if (what == "trapdoor") {
     const int id = OrdinaryBuilding();
     if (id < 0 || !AtCentreOf(id)) return;
@@ -274,4 +276,5 @@ void RegisterStoryAreaVerbs() {
   plat::RegisterScriptVerb("row", Row);
   plat::RegisterScriptVerb("story", DumpStory);
   plat::RegisterScriptVerb("goto", Goto);
+  RegisterItemScriptVerbs();
 }

@@ -96,14 +96,19 @@ inline int16_t JobDeadline = 0;
 // The parked bike's cell, 0 none.
 inline int16_t BikeTileX = 0;
 inline int16_t BikeTileY = 0;
-// The six lines of the found-items window ("fat" empty) and the item code of the first.
+// The six lines of the found-items window: "fat" a free line, "#" n inventory item n, "$" n
+// cash, any other text shown as it stands with the icon FoundItemCode of its line (0..15 gear,
+// 16..31 ammunition of weapon code - 16, 32..34 the resources; entry 0 the skill of the skill
+// window). The window stays up while FoundItemsTimer counts down: 200 after loot, above 250 the
+// skill window.
 constexpr int kFoundItemLines = 6;
 inline std::array<std::string, kFoundItemLines> FoundItemText = [] {
   std::array<std::string, kFoundItemLines> a;
   a.fill("fat");
   return a;
 }();
-inline int16_t FoundItemCode = 0;
+inline std::array<int16_t, kFoundItemLines> FoundItemCode{};
+inline int16_t FoundItemsTimer = 0;
 // The held leader's health and will under interrogation, 0..10000.
 inline int16_t InterrogationHealth = 0;
 inline int16_t InterrogationWill = 0;

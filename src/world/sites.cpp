@@ -102,7 +102,7 @@ void NetworkStages(int i) {
     if (StageSite[s] == 999) {
       if (StageType[s] == 3) {
         FoundItemText[0] = "Comm Radio";
-        FoundItemCode = 31;
+        FoundItemCode[0] = 31;
       }
       SiteCalls.generateLoot(0);
       if (StageType[s] != 4) SiteCalls.advanceMissionStage(plat::S16(StageCount + 1), 0);
@@ -112,10 +112,10 @@ void NetworkStages(int i) {
         StageReached[b] = -1;
         if (StageType[s] == 1) {
           FoundItemText[0] = "Key";
-          FoundItemCode = 31;
+          FoundItemCode[0] = 31;
         } else if (StageType[s] == 2) {
           FoundItemText[0] = "Document";
-          FoundItemCode = 32;
+          FoundItemCode[0] = 32;
         }
         SiteCalls.advanceMissionStage(b, 0);
       }
@@ -139,7 +139,7 @@ void UseSite(int i) {
   if (MissionRunning == -1 && Objective == CurrentArea) {
     if (StageTypeOf(CurrentStage) == 2) {
       FoundItemText[0] = "Document";
-      FoundItemCode = 31;
+      FoundItemCode[0] = 31;
       SiteCalls.generateLoot(0);
     }
     CurrentStage = plat::S16(CurrentStage + 1);

@@ -56,8 +56,13 @@ TEST(Random, ScriptedDrawsComeFirstThenTheSeededStream) {
   EXPECT_EQ(Rnd(), a);  // the stream goes on where it was
   EXPECT_EQ(Rnd(), b);
   EXPECT_EQ(RndDraws(), 5u);
+  ScriptRnd({0.5f, 0.75f});
+  EXPECT_EQ(Rnd(), 0.5f);
+  Randomize();  // the game's clock reseed keeps what is left
+  EXPECT_EQ(ScriptedRndLeft(), 1u);
+  EXPECT_EQ(Rnd(), 0.75f);
   ScriptRnd({0.5f});
-  SeedRnd(1);  // a reseed drops the script
+  SeedRnd(1);  // a reseed by value drops the script
   EXPECT_EQ(ScriptedRndLeft(), 0u);
 }
 

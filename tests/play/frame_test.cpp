@@ -12,6 +12,7 @@
 #include "play/reset.h"
 #include "shell/shell.h"
 #include "story/missions.h"
+#include "story/state.h"
 #include "terminal/accounts.h"
 #include "terminal/mapfiles.h"
 #include "world/map.h"

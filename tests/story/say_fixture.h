@@ -56,7 +56,7 @@ inline void QuietGame() {
   PendingMapStyle = 0;
   StageKills = 0;
   SkillsLearned.fill(0);
-  FoundItemCode = 0;
+  FoundItemCode.fill(0);
   FoundItemsTimer = 0;
   WorldCounter = 0;
   PlayerX = PlayerY = 8000;

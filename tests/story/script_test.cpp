@@ -268,7 +268,7 @@ TEST(RunScriptStep, EveryVerb) {
       {"giveskill/13", nothing,
        [](const std::string& w) {
          EXPECT_EQ(SkillsLearned[13], -1) << w;
-         EXPECT_EQ(FoundItemCode, 13) << w;
+         EXPECT_EQ(FoundItemCode[0], 13) << w;
          EXPECT_EQ(FoundItemsTimer, 500) << w;
        }},
       {"giveskill/24", nothing,

@@ -18,6 +18,7 @@
 #include "play/state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "story/state.h"
 #include "terminal/state.h"
 #include "world/frame.h"
 #include "world/light.h"
@@ -657,28 +658,29 @@ TEST_F(StreetTest, FramePassesRunInOrderAndOnlyWhereTheyBelong) {
   EXPECT_EQ(HealthFlash, 9);
 
   // The later steps by their conditions, in order.
+  // The found-items window counts down while it shows and holds still under the HUD.
   struct Case {
     int16_t control, hud, found, cityMap;
-    std::vector<std::string> calls;
+    int16_t foundAfter;
   } cases[] = {
-      {0, 0, 0, 0, {}},
-      {2, 1, 5, plat::kTrue, {"DrawFoundItemsPopup"}},
-      {1, 0, 3, 0, {"DrawFoundItemsPopup"}},
+      {0, 0, 0, 0, 0},
+      {2, 1, 5, plat::kTrue, 5},
+      {1, 0, 3, 0, 2},
   };
   for (const auto& c : cases) {
     SetUp();
     ControlStyle = c.control;
     HudSlide = c.hud;
     FoundItemsTimer = c.found;
+    FoundItemText.fill("fat");
     CityMapOpen = c.cityMap;
-    PlaceholderLog.clear();
-    PlaceholderLogOn = true;
+    RecordTexts(true);
     DrawWorldFrame();
-    PlaceholderLogOn = false;
-    std::vector<std::string> seen;
-    for (const auto& n : PlaceholderLog)
-      if (n == "DrawFoundItemsPopup") seen.push_back(n);
-    EXPECT_EQ(seen, c.calls) << c.control << " " << c.hud;
+    const bool title = std::any_of(RecordedTexts().begin(), RecordedTexts().end(),
+                                   [](const TextRecord& t) { return t.text == "Found Items:"; });
+    RecordTexts(false);
+    EXPECT_EQ(FoundItemsTimer, c.foundAfter) << c.control << " " << c.hud;
+    EXPECT_EQ(title, c.foundAfter != c.found) << c.control << " " << c.hud;
     // The city map's diamond, drawn over the rest of the frame.
     bool map = std::any_of(Records().begin(), Records().end(), [](const DrawRecord& r) {
       return r.texture == MapSheet.get() && r.v[0].sx == 0 && r.v[0].sy == 240 && r.v[3].sx == 640;
