@@ -68,6 +68,9 @@ constexpr int16_t kTutorialLines = 8;
 // round counters, the quota marker and the talk. Returns at once while the HUD slides or the
 // city map is open.
 void UpdatePartyTalk();
+// Where member m is going now: his enemy, a point by the player, or a point of the player's
+// trail when a wall or an object is in the way.
+void PartyDestination(int16_t m, int16_t& x, int16_t& y);
 // The conversation step of present member m, after his fighting steps.
 void PartyConversation(int16_t m);
 // Builds the line of PartyTopic(m) into PartySpeech(m), with what the topic does besides

@@ -177,7 +177,7 @@ void Destination(size_t m, int16_t& dx, int16_t& dy) {
     // A corner between this point and the next newer one: head for the newer one when the
     // member stands nearer to both than they lie apart.
     const float between = Dist(TrailX[i], TrailY[i], TrailX[i - 1], TrailY[i - 1]);
-    if (!Clear(TrailX[i], TrailY[i], TrailX[i - 1], TrailY[i - 1], plat::kTrue) &&
+    if (TrailX[i - 1] != -1 && TrailY[i - 1] != -1 && !Clear(TrailX[i], TrailY[i], TrailX[i - 1], TrailY[i - 1], plat::kTrue) &&
         between > Dist(x, y, TrailX[i], TrailY[i]) && between > Dist(x, y, TrailX[i - 1], TrailY[i - 1])) {
       dx = TrailX[i - 1];
       dy = TrailY[i - 1];
@@ -206,7 +206,7 @@ void Turn(size_t m, int16_t dx, int16_t dy) {
   PartyAngle[m] = plat::S16(a);
 }
 
-void Action(size_t m, int16_t d, int16_t threat) {
+void Action(size_t m, int16_t dx, int16_t dy, int16_t d, int16_t threat) {
   if (PartyState[m] >= PartyStateHit) {
     PartyAttackPose[m] = 0;
     return;
@@ -223,6 +223,7 @@ void Action(size_t m, int16_t d, int16_t threat) {
       if (!dying && d <= 0.9 * range) PartyAttackPose[m] = PartyGunPose[m];
       if (d <= 0.5 * range && !(threat <= plat::IDiv(PartyCourage[m], 3) && PartyWeapon[m] != WeaponKnife))
         PartyState[m] = PartyStateBack;
+      if (PartyAttackPose[m] > 0 && !Clear(PartyX[m], PartyY[m], dx, dy, 0)) PartyAttackPose[m] = 0;
       break;
     }
     case 2: PartyState[m] = d >= 300 ? PartyStateStand : PartyStateBack; break;
@@ -277,7 +278,7 @@ void ThinkMember(size_t m, int16_t& best, int16_t& target) {
     PartyAttackPose[m] = 0;
     PartyAttackTimer[m] = 0;
   }
-  Action(m, d, threat);
+  Action(m, dx, dy, d, threat);
   SpendAmmunition(m);
   BlockedWalk(m, dx, dy);
   PartyConversation(static_cast<int16_t>(m));
@@ -374,6 +375,10 @@ void FireCycle(size_t s) {
 }
 
 }  // namespace
+
+void PartyDestination(int16_t m, int16_t& x, int16_t& y) {
+  if (m >= 0 && m < kPartySlots) Destination(static_cast<size_t>(m), x, y);
+}
 
 void UpdatePartyTalk() {
   if (CityMapOpen == plat::kTrue || HudSlide > 0) return;
