@@ -99,8 +99,8 @@ void SmallTalk(size_t m) {
 void Answer(size_t m) {
   if (TalkListener != static_cast<int16_t>(m)) return;
   if (IsMember(TalkSpeaker)) AnswerPartyTopic(static_cast<int16_t>(m), TalkSpeaker, TalkTopic);
-  // The floor passes, answered or not.
-  PartyAddressee[m] = TalkSpeaker;
+  // The floor passes, answered or not; a speaker outside the party is the player.
+  PartyAddressee[m] = IsMember(TalkSpeaker) ? TalkSpeaker : -1;
   TalkSpeaker = static_cast<int16_t>(m);
   TalkTopic = PartyTopic[m];
   TalkListener = PartyAddressee[m];

@@ -18,6 +18,9 @@
 #include "platform/files.h"
 #include "platform/rt.h"
 #include "platform/sound.h"
+#include "actors/state.h"
+#include "play/party.h"
+#include "play/loadout.h"
 #include "play/state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -987,3 +990,100 @@ TEST_F(SavesTest, RubbleKeepsTheNeighboursWallsAndDrawsItsObjectsInCellOrder) {
   EXPECT_EQ(WallY(9, 13, 0), 4);
   EXPECT_EQ(EdgeBuildingX(9, 13), 3);
 }
+
+namespace {
+
+// What the party's rules change reaches the party file and comes back; what they keep only for
+// the map (health, infection, timers, topics) does not.
+TEST_F(SavesTest, ThePartyAsItsRulesLeftItLoadsTheSame) {
+  EmptyMap();
+  SomeHouses(2);
+  CurrentSector = 0;
+  ASSERT_TRUE(SaveSectorMap(0));
+  OpenWorld = -1;
+  UserName = "Nell";
+  for (size_t m = 0; m < 4; ++m) {
+    PartyPresent[m] = -1;
+    PartyX[m] = static_cast<int16_t>(4100 + 30 * m), PartyY[m] = 4100;
+    PartyHealth[m] = 99, PartyInfection[m] = 0, PartyAmmo[m] = 500, PartyCourage[m] = 45;
+    PartyLegsLook[m] = 1, PartyTorsoLook[m] = 3, PartyHeadLook[m] = 0;
+    PartyAccessory[m] = {1, 0, 0, 0};
+    PartyFirstName[m] = std::string("Ann Bob Cy Dee").substr(4 * m, 3);
+    PartyJob[m] = "cook", PartyHomeTown[m] = "Troy";
+    PartyAffinity[m].fill(0);
+    EquipWeapon(m == 1 ? 5 : 0, static_cast<int16_t>(m + 1), 0);
+  }
+  PartyFirstName[3] = "Dee";
+  // Member 0 mourns in grief (45 -> 22), member 1 in madness (60 -> 100): Dee is gone.
+  PartyPresent[3] = 0;
+  PartyAffinity[0][3] = PartyAffinity[1][3] = 4;
+  PartyCourage[1] = 60;
+  PartyTopic[0] = 20;
+  plat::ScriptRnd({0.2f, 0.2f});
+  BuildPartyLine(0);
+  PartyTopic[1] = 20;
+  plat::ScriptRnd({0.7f, 0.2f});
+  BuildPartyLine(1);
+  ASSERT_EQ(PartyCourage[0], 22);
+  ASSERT_EQ(PartyCourage[1], 100);
+  // A bold answer to a timid line, and a relationship line clamped from 20.
+  PartyCourage[2] = 40;
+  PartyAffinity[2][0] = PartyAffinity[0][2] = -2;
+  ASSERT_TRUE(AnswerPartyTopic(2, 0, 3));
+  PartyAffinity[2][1] = 20;
+  PartyTopic[2] = 16, PartyAddressee[2] = 1;
+  BuildPartyLine(2);
+  ASSERT_EQ(PartyAffinity[2][0], -3);
+  ASSERT_EQ(PartyAffinity[2][1], 15);
+  // The shotgun fired dry; quiet mode put a Silencer into member 2's hands.
+  PartyAmmo[1] = 0;
+  QuietMode = -1;
+  EquipWeapon(12, 3, 0);
+  ASSERT_TRUE(SaveParty());
+
+  for (size_t m = 0; m < 4; ++m) {
+    PartyCourage[m] = PartyAmmo[m] = PartyWeapon[m] = 0;
+    PartyAffinity[m].fill(0);
+    PartyFirstName[m].clear();
+    PartyHealth[m] = 12, PartyInfection[m] = 2500, PartyTopic[m] = 4;
+  }
+  PlayerX = PlayerY = ResumeX = ResumeY = 4128;
+  PlayerPose = 0;
+  FormationX.fill(0);
+  CurrentSector = 0;
+  ASSERT_TRUE(LoadParty()) << ConsoleLines[0];
+  EXPECT_EQ(PartyCourage[0], 22);
+  EXPECT_EQ(PartyCourage[1], 100);
+  EXPECT_EQ(PartyAffinity[2][0], -3);
+  EXPECT_EQ(PartyAffinity[2][1], 15);
+  EXPECT_EQ(PartyAffinity[0][3], 0) << "mourned once";
+  EXPECT_EQ(PartyAmmo[1], 0);
+  EXPECT_EQ(PartyWeapon[2], 12);
+  EXPECT_EQ(PartyPresent[3], 0);
+  EXPECT_EQ(PartyFirstName[3], "Dee") << "the gone keep their names";
+  EXPECT_EQ(PartyHealth[0], 99);
+  EXPECT_EQ(PartyInfection[0], 0);
+  // The formation points are laid round the player at once.
+  for (size_t m = 0; m < 4; ++m) EXPECT_NEAR(Dist(FormationX[m], FormationY[m], PlayerX, PlayerY), 75, 1.5) << m;
+  // Out of quiet mode the handgun comes back; the friend of the gone one still mourns him.
+  QuietMode = 0;
+  for (int16_t& t : PartyTopic) t = 0;
+  PartyTalkTimer = 0;
+  PartyAffinity[2][3] = 2;
+  NpcActive.fill(0);
+  PartyChatTimer.fill(30000);
+  PartyChatTimer[2] = 1;
+  Progress[1] = 8;  // no tutorial comes first
+  // The interval, four addressee draws (none), 14's, 29's, 10's; then the grief and its line.
+  plat::ScriptRnd({0.5f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.2f, 0.2f});
+  UpdatePartyTalk();
+  EXPECT_EQ(PartyWeapon[2], 0);
+  EXPECT_EQ(PartyTopic[2], 20);
+  EXPECT_EQ(PartySpeech[2], "I can't believe Dee is gone...");
+  OpenWorld = 0;
+  QuietMode = 0;
+  PartyTopic.fill(0);
+  PartyTalkTimer = 0;
+}
+
+}  // namespace
