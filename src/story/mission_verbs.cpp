@@ -53,7 +53,7 @@ bool Killable(int i) {
 
 void Lethal(int i) {
   const size_t s = static_cast<size_t>(i);
-  DamageActor(static_cast<int16_t>(i + 1), NpcHealth[s] + 1000, 0, 0, 0, 0, 0);
+  DamageActor(static_cast<int16_t>(i), NpcHealth[s] + 1000, 0, 0, 0, 0, 0);
 }
 
 // Test helper: kill N | boss — lethal damage through the game's own path.

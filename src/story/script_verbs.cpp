@@ -236,6 +236,7 @@ void Goto(const std::vector<std::string>& args) {
 //   mission O | nomission     a story mission with objective O running, or none
 //   health N | strength N     the player's health, the house's strength
 //   deadline K                the day clock K ticks before the running job's deadline
+//   citymap                   the city map opened, as the weapon ring's map entry opens it
 void Row(const std::vector<std::string>& args) {
   if (args.empty()) return;
   const std::string& what = args[0];
@@ -265,6 +266,8 @@ void Row(const std::vector<std::string>& args) {
     MissionRunning = 0;
   } else if (what == "health") {
     PlayerHealth = plat::S16(v);
+  } else if (what == "citymap") {
+    CityMapOpen = plat::kTrue;
   } else if (what == "deadline") {
     Clock = static_cast<int16_t>(plat::Mod(JobDeadline - v + 5000, 5000));
   }

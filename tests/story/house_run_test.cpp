@@ -5,47 +5,11 @@
 // the leader's story, a rest and a job that runs out. Run 2 comes to a rebel house with a bad
 // standing and, with the mouse, bribes its leader and starts the takeover. DM_HOUSE_SHOTS=<folder>
 // keeps the shots.
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-
-#include "../fixtures/scripted_run.h"
-#include "platform/time.h"
-#include "play/play.h"
-#include "play/state.h"
-#include "say_fixture.h"
-#include "shell/shell.h"
-#include "story/area.h"
-#include "story/house_menu.h"
-#include "story/items.h"
-#include "story/say.h"
-#include "story/state.h"
-#include "story/worldbuild.h"
-#include "terminal/accounts.h"
-#include "terminal/files.h"
-#include "terminal/logon.h"
-#include "terminal/state.h"
-#include "terminal/terminal.h"
-#include "world/state.h"
-
-namespace fs = std::filesystem;
+#include "story_run_fixture.h"
 
 namespace {
 
-using Values = std::map<std::string, long long>;
-
-Values ReadDump(const fs::path& p) {
-  Values d;
-  std::ifstream in(p);
-  for (std::string line; std::getline(in, line);) {
-    const size_t sp = line.find(' ');
-    if (sp != std::string::npos) d[line.substr(0, sp)] = std::atoll(line.c_str() + sp + 1);
-  }
-  return d;
-}
+using storyrun::Values;
 
 // A house's door: the street cell in front of it and the key (Absolute control: world
 // directions) that walks the player in.
@@ -58,91 +22,19 @@ Door DoorOf(int16_t house) {
   const CellRect& r = AreaRect(area);
   const BuildingNumber b = BuildingOf(AreaId(area));
   const int x = BuildingDoorX[b], y = BuildingDoorY[b];
-  if (y == r.top - 1) return {x, y, 40};                           // north wall: walk south
+  if (y == r.top - 1) return {x, y, 40};                                    // north wall: walk south
   if (y == r.bottom && x >= r.left && x <= r.right) return {x, y + 1, 38};  // south wall: north
-  if (x == r.left - 1) return {x, y, 39};                           // west wall: east
-  return {x + 1, y, 37};                                            // east wall: west
+  if (x == r.left - 1) return {x, y, 39};                                   // west wall: east
+  return {x + 1, y, 37};                                                    // east wall: west
 }
 
-class HouseRun : public ::testing::Test {
+class HouseRun : public storyrun::StoryRun {
  protected:
-  void SetUp() override {
-    if (!saytest::HaveContent()) GTEST_SKIP() << "no generated content";
-    dir_ = scripted::MakeProgramFolder("dm_house_run");
-    setenv("DREDMOOR_SEED", "3030", 1);
-    plat::SeedRnd(3030);
-    plat::UseTestClock(true);
-    std::string why;
-    ASSERT_TRUE(plat::OpenWindow("Dredmoor", &why)) << why;
-    InstallWindowHandlers([this] { closed_ = true; });
-    RegisterStoryScriptVerbs();
-    RegisterStoryAreaVerbs();
-    RegisterHouseMenuScriptVerbs();
-    GammaSupported = plat::kTrue;
-    InitGammaControl();
-    SoundOn = 0;
-    MousePressed = plat::kTrue;  // the splash skips to its end
-    LoadGraphics();
-    GraphicsReady = plat::kTrue;
-  }
-  void TearDown() override {
-    if (dir_.empty()) return;
-    plat::CloseWindow();
-    plat::UseTestClock(false);
-    unsetenv("DREDMOOR_SEED");
-    GraphicsReady = 0;
-    OpenWorld = 0;
-    ScreenMode = ScreenModeTerminal;
-    SessionPaused = 0;
-    LoggedOn = 0;
-    ScriptRunning = ScriptLock = 0;
-    HouseMenuOpen = 0;
-    SiegeCount = 0;
-    JobActive = 0;
-    MissionRunning = 0;
-    PartyPresent.fill(0);
-    if (const char* keep = std::getenv("DM_HOUSE_SHOTS"))
-      for (const auto& e : fs::directory_iterator(dir_))
-        if (e.path().extension() == ".png" || e.path().extension() == ".txt")
-          fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing);
-    fs::remove_all(dir_);
-  }
+  HouseRun() : StoryRun("dm_house_run", "DM_HOUSE_SHOTS") {}
 
-  // The account of slot 0 and its world, saved; picks the civilian house C and the rebel house R.
+  // The account, with the civilian house C (the strongest) and the rebel house R picked.
   void MakeAccount() {
-    ASSERT_TRUE(EnsureSaveFiles());
-    AccountSlot = 0;
-    UserName = "Tester";
-    Episode = 0;
-    Hardcore = 0;
-    SetDefaultKeys();
-    ControlStyle = 1;
-    AppearanceParts = {1, 0, 0, 0};
-    AppearanceSkin = 0, AppearanceBody = 0, AppearanceOccupation = 0;
-    Progress = {0, 0, 1, 0};
-    ListMissionIndex = 0;
-    Clock = 3000;
-    Day = 1;
-    MaskSwatStanding.fill(5);
-    MaskRebelStanding.fill(5);
-    SwatStanding = RebelStanding = 5;
-    SavedWeaponsOwned.fill(0);
-    SavedWeaponsOwned[7] = plat::kTrue;
-    SavedAmmo.fill(0);
-    SavedAmmo[7] = 8;
-    SavedAmmo[15] = 10;  // medkits enough: the Medkit row reads "(empty)"
-    SavedSkills.fill(0);
-    Cash = 20000;
-    NoiseOn = SoundOn = 0;
-    Hunger = Fatigue = 20000;
-    PlayerHealth = PlayerHealthKept = 99;
-    CurrentSector = 0;
-    OpenWorld = plat::kTrue;
-    ScreenMode = ScreenModeGame;
-    plat::SeedRnd(3030);
-    ASSERT_TRUE(BuildWorld(-1));
-    HouseControl.fill(0);
-    // C: the strongest civilian house; R: a rebel house.
+    BuildAccount();
     for (int16_t h = 0; h < kHouses; ++h) {
       const auto i = static_cast<size_t>(h);
       if (!IsBuildingArea(HouseBuilding[i])) continue;
@@ -154,65 +46,14 @@ class HouseRun : public ::testing::Test {
     ASSERT_GE(r_, 0);
     // Strong enough to sell the Flamethrower.
     ASSERT_GE(HouseStrength[static_cast<size_t>(c_)], 10);
-    Inventory.fill(ItemNone);
-    Inventory[0] = ItemEnergyBar;
-    Inventory[1] = ItemCigarettes;
-    Inventory[2] = ItemGps;
-    Inventory[3] = ItemPipeBomb;
-    PartyPresent.fill(0);
-    PartyPresent[0] = plat::kTrue;
-    PartyLegsLook[0] = 1, PartyTorsoLook[0] = 16, PartyHeadLook[0] = 2;
-    PartyAccessory[0] = {0, 0, 0, 0};
-    PartyWeapon[0] = 0;
-    PartyAmmo[0] = 500;
-    PartyFirstName[0] = "Dana", PartyJob[0] = "Nurse", PartyHomeTown[0] = "Elmira";
-    PartyCourage[0] = 30, PartyReaction[0] = 10, PartyChatInterval[0] = 600;
-    MapStyle = MapStyleSurface;
     PlaceBefore(c_);
-    ASSERT_TRUE(SaveParty());
   }
-
   // The account's surface position on the street cell in front of the house's door.
   void PlaceBefore(int16_t house) {
     const Door d = DoorOf(house);
-    OutdoorX = PlayerX = static_cast<int16_t>(d.x * 64 + 32);
-    OutdoorY = PlayerY = static_cast<int16_t>(d.y * 64 + 32);
-    ScreenMode = ScreenModeGame;
-    SaveAccount();
+    SaveAt(d.x, d.y);
   }
-
-  // The logged-on main menu, from which "1" starts the story.
-  void AtTheTerminal() {
-    ScreenMode = ScreenModeTerminal;
-    SessionPaused = 0;
-    OpenWorld = 0;
-    // The HUD panel slides only with a weapon ring: the knife's, as the rings would show it.
-    if (WeaponRing.size() == 1 && WeaponRing[0] == -1) WeaponRing = {7};
-    ASSERT_TRUE(LogOnSlot(0));
-    ShowTerminalMenu(MenuMain);
-  }
-
-  // Script writing: frame numbers count from the run's start.
-  void At(const std::string& line) { script_ += "at " + std::to_string(f_) + " " + line + "\n"; }
-  void Wait(int n) { f_ += n; }
-  void Press(int vk) {
-    At("down " + std::to_string(vk));
-    Wait(1);
-    At("up " + std::to_string(vk));
-    Wait(2);
-  }
-  void Keys(int vk, int times) {
-    for (int i = 0; i < times; ++i) Press(vk);
-  }
-  void Attack() { Press(17); }
-  void Dump(const std::string& name) {
-    At("dump house " + P(name));
-    Wait(1);
-  }
-  void Shot(const std::string& name) {
-    At("shot " + P(name));
-    Wait(1);
-  }
+  void Dump(const std::string& name) { StoryRun::Dump("house", name); }
   // Row r of the menu, pointed at and clicked.
   void Click(int row) {
     const std::string xy = "400 " + std::to_string(30 + 20 * row + 9);
@@ -223,25 +64,7 @@ class HouseRun : public ::testing::Test {
     At("mup " + xy);
     Wait(2);
   }
-  void StartStory() {
-    f_ = 5;
-    At("type 1");
-    Wait(1);
-    At("key 13");
-    Wait(60);
-  }
-  void Run() {
-    scripted::Run(dir_, script_, closed_, static_cast<unsigned long long>(f_ + 1));
-    script_.clear();
-  }
 
-  std::string P(const std::string& name) const { return (dir_ / name).string(); }
-  Values D(const std::string& name) const { return ReadDump(dir_ / name); }
-
-  fs::path dir_;
-  bool closed_ = false;
-  std::string script_;
-  int f_ = 0;
   int16_t c_ = -1, r_ = -1;
 };
 
@@ -430,8 +253,7 @@ TEST_F(HouseRun, TradeTalkRestAndAJobInACivilianHouseThenABribeAndATakeoverByMou
   MaskRebelStanding.fill(-4);
   RebelStanding = -4;
   PlaceBefore(r_);
-  const auto r = static_cast<size_t>(r_);
-  ASSERT_EQ(HouseControl[r], 0);
+  ASSERT_EQ(HouseControl[static_cast<size_t>(r_)], 0);
   AtTheTerminal();
   StartStory();
   At("dump goto house " + std::to_string(r_));
@@ -470,7 +292,7 @@ TEST_F(HouseRun, TradeTalkRestAndAJobInACivilianHouseThenABribeAndATakeoverByMou
   for (const char* shot : {"house-main.png", "house-commodities.png", "house-gear.png", "house-sell.png",
                            "house-confirm.png", "house-job.png", "house-rest.png", "house-unwelcome.png",
                            "house-mouse.png", "house-siege.png"})
-    EXPECT_TRUE(fs::exists(P(shot))) << shot;
+    EXPECT_TRUE(std::filesystem::exists(P(shot))) << shot;
 }
 
 }  // namespace
