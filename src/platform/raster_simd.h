@@ -310,6 +310,175 @@ DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __
   _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
 }
 
+#if defined(__AVX2__)
+// Eight pixels at a time: the texels of a group as eight 32-bit lanes, in pixel order. The
+// arithmetic is the four-pixel routines' own, lane for lane; a keyed linear group with samples at
+// a sprite's edge goes back to them (its renormalisation is theirs).
+struct Oct {
+  __m256i t;
+  __m256i keep;  // all ones where a pixel is drawn
+};
+
+// The truncating pair of lerps for eight samples, two channels to a 32-bit lane (blue and red,
+// then green and alpha): every product and sum fits the 16-bit lane as in LinearPair.
+DM_INLINE __m256i Bilinear8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i fx, __m256i wyTop,
+                            __m256i wyBottom) {
+  const __m256i m = _mm256_set1_epi32(0x00FF00FF);
+  const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+  const __m256i nwx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
+  auto lerp = [](__m256i a, __m256i b, __m256i wa, __m256i wb) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
+  };
+  const __m256i rb = lerp(lerp(_mm256_and_si256(t00, m), _mm256_and_si256(t01, m), nwx, wx),
+                          lerp(_mm256_and_si256(t10, m), _mm256_and_si256(t11, m), nwx, wx), wyTop, wyBottom);
+  const __m256i ag = lerp(lerp(_mm256_and_si256(_mm256_srli_epi32(t00, 8), m),
+                               _mm256_and_si256(_mm256_srli_epi32(t01, 8), m), nwx, wx),
+                          lerp(_mm256_and_si256(_mm256_srli_epi32(t10, 8), m),
+                               _mm256_and_si256(_mm256_srli_epi32(t11, 8), m), nwx, wx),
+                          wyTop, wyBottom);
+  return _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
+}
+
+// (256 - f, f) of 32-bit lanes f as the 16-bit pairs the vertical lerp takes.
+DM_INLINE void VerticalWeights(__m256i fy, __m256i* top, __m256i* bottom) {
+  *bottom = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+  *top = _mm256_sub_epi16(_mm256_set1_epi16(256), *bottom);
+}
+
+// Whether eight texel columns lie within sixteen from the first (rel: their offsets from it).
+DM_INLINE bool Near16(__m256i x, uint32_t first, __m256i* rel) {
+  *rel = _mm256_sub_epi32(x, _mm256_set1_epi32(static_cast<int>(first)));
+  const __m256i fifteen = _mm256_set1_epi32(15);
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(*rel, fifteen), fifteen)) == -1;
+}
+// The texels at offsets rel (0..15) from at: two loads and two permutes, far cheaper than a
+// gather.
+DM_INLINE __m256i Pick16(const uint32_t* at, __m256i rel) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8));
+  return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, rel), _mm256_permutevar8x32_epi32(b, rel),
+                            _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7)));
+}
+// The texels of columns x of one row.
+DM_INLINE __m256i RowTexels(const DrawCtx& c, const uint32_t* row, __m256i x) {
+  const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(x));
+  __m256i rel;
+  if (first + 15 <= c.umask && Near16(x, first, &rel)) return Pick16(row + first, rel);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), x, 4);
+}
+
+// Eight samples from u (and v) on, the steps k * du (k * dv) of the lanes given; false when the
+// group is a keyed linear one at a sprite's edge (nothing read is kept, u and v untouched).
+template <Sampler S, bool ConstV>
+DM_INLINE bool Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, const uint32_t* run, uint32_t u,
+                       uint32_t v, __m256i kdu, __m256i kdv, Oct* o) {
+  o->keep = _mm256_set1_epi32(-1);
+  const __m256i umask = _mm256_set1_epi32(static_cast<int>(c.umask));
+  const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), kdu);
+  const __m256i x0 = _mm256_and_si256(_mm256_srli_epi32(uu, 16), umask);
+  __m256i y0 = _mm256_setzero_si256(), vv = y0;
+  const __m128i shift = _mm_cvtsi32_si128(c.tshift);
+  if constexpr (!ConstV) {
+    vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), kdv);
+    y0 = _mm256_and_si256(_mm256_srli_epi32(vv, 16), _mm256_set1_epi32(static_cast<int>(c.vmask)));
+  }
+  (void)v;
+  (void)kdv;
+  (void)shift;
+  if constexpr (S == Sampler::None) {
+    o->t = _mm256_set1_epi32(0x00FFFFFF);
+    return true;
+  } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
+    if constexpr (ConstV) {
+      if (run) o->t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run));
+      else o->t = RowTexels(c, rows.r0, x0);
+    } else {
+      o->t = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex), _mm256_or_si256(_mm256_sll_epi32(y0, shift), x0), 4);
+    }
+    if constexpr (S == Sampler::PointKey) o->keep = _mm256_srai_epi32(o->t, 31);
+    return true;
+  } else {
+    const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(x0, _mm256_set1_epi32(1)), umask);
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), _mm256_set1_epi32(255));
+    __m256i t00, t01, t10, t11, wyTop, wyBottom;
+    if constexpr (ConstV) {
+      // Eight samples within sixteen texels of the first that need no wrap.
+      const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(x0));
+      __m256i rel;
+      if (first + 16 <= c.umask && Near16(x0, first, &rel)) {
+        t00 = Pick16(rows.r0 + first, rel);
+        t01 = Pick16(rows.r0 + first + 1, rel);
+        t10 = Pick16(rows.r1 + first, rel);
+        t11 = Pick16(rows.r1 + first + 1, rel);
+      } else {
+        t00 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rows.r0), x0, 4);
+        t01 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rows.r0), x1, 4);
+        t10 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rows.r1), x0, 4);
+        t11 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rows.r1), x1, 4);
+      }
+      VerticalWeights(_mm256_set1_epi32(static_cast<int>(rows.fy)), &wyTop, &wyBottom);
+    } else {
+      const __m256i y1 = _mm256_and_si256(_mm256_add_epi32(y0, _mm256_set1_epi32(1)),
+                                          _mm256_set1_epi32(static_cast<int>(c.vmask)));
+      const __m256i o0 = _mm256_sll_epi32(y0, shift), o1 = _mm256_sll_epi32(y1, shift);
+      const int* base = reinterpret_cast<const int*>(tex);
+      t00 = _mm256_i32gather_epi32(base, _mm256_or_si256(o0, x0), 4);
+      t01 = _mm256_i32gather_epi32(base, _mm256_or_si256(o0, x1), 4);
+      t10 = _mm256_i32gather_epi32(base, _mm256_or_si256(o1, x0), 4);
+      t11 = _mm256_i32gather_epi32(base, _mm256_or_si256(o1, x1), 4);
+      VerticalWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255)), &wyTop, &wyBottom);
+    }
+    if constexpr (S == Sampler::LinearKey) {
+      const __m256i all = _mm256_and_si256(_mm256_and_si256(t00, t01), _mm256_and_si256(t10, t11));
+      const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11));
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(any)) == 0) {
+        o->keep = _mm256_setzero_si256();
+        return true;
+      }
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) return false;
+    }
+    o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom);
+    return true;
+  }
+}
+
+// Shades eight samples with their colours (16-bit channels: pixels 0, 1, 4, 5 in lo, 2, 3, 6, 7
+// in hi) and blends them into the eight target pixels at d.
+template <Sampler S, Shade H, bool AlphaInterp, Blend B>
+DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m256i constAlpha, uint32_t* d) {
+  constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
+  constexpr bool NeedTarget = Keyed || B != Blend::Opaque;
+  const __m256i z = _mm256_setzero_si256();
+  __m256i d8 = z;
+  if constexpr (NeedTarget) d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  __m256i lo = _mm256_unpacklo_epi8(o.t, z), hi = _mm256_unpackhi_epi8(o.t, z);
+  auto div255 = [](__m256i p) { return _mm256_mulhi_epu16(p, _mm256_set1_epi16(257)); };
+  const __m256i k128 = _mm256_set1_epi16(128);
+  if constexpr (H != Shade::White) {
+    lo = div255(_mm256_add_epi16(_mm256_mullo_epi16(lo, colourLo), k128));
+    hi = div255(_mm256_add_epi16(_mm256_mullo_epi16(hi, colourHi), k128));
+  }
+  __m256i out;
+  if constexpr (B == Blend::Opaque) {
+    out = _mm256_packus_epi16(lo, hi);
+  } else if constexpr (B == Blend::Add) {
+    out = _mm256_adds_epu8(d8, _mm256_packus_epi16(lo, hi));
+  } else {
+    const __m256i k255 = _mm256_set1_epi16(255);
+    auto mix = [&](__m256i t, __m256i dd, __m256i a) {
+      const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(t, a), _mm256_mullo_epi16(dd, _mm256_sub_epi16(k255, a)));
+      return div255(_mm256_add_epi16(x, k128));
+    };
+    const __m256i aLo = AlphaInterp ? _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(colourLo, 0xFF), 0xFF) : constAlpha;
+    const __m256i aHi = AlphaInterp ? _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(colourHi, 0xFF), 0xFF) : constAlpha;
+    out = _mm256_packus_epi16(mix(lo, _mm256_unpacklo_epi8(d8, z), aLo), mix(hi, _mm256_unpackhi_epi8(d8, z), aHi));
+  }
+  out = _mm256_and_si256(out, _mm256_set1_epi32(0x00FFFFFF));
+  if constexpr (Keyed) out = _mm256_blendv_epi8(d8, out, o.keep);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+}
+#endif
+
 template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool ConstV>
 DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t u, uint32_t v) {
   constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
@@ -332,7 +501,57 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
     run = rows.r0 + ((u >> 16) & c.umask);
   }
   alignas(16) uint32_t tail[4] = {};
-  for (int i = 0; i < n; i += 4) {
+  int i = 0;
+#if defined(__AVX2__)
+  if (n >= 8) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i kdu = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du)));
+    const __m256i kdv = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
+    // Pixels k and k + 4 of a group in the two halves, as the 16-bit packs want them.
+    const __m256i step1 = _mm256_broadcastsi128_si256(step);
+    const __m256i halfOffset = _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(step, 2), 1);
+    const __m256i constColour8 = _mm256_broadcastsi128_si256(constColour2);
+    const __m256i constAlpha8 = _mm256_broadcastsi128_si256(constAlpha);
+    for (; i + 8 <= n; i += 8) {
+      uint32_t* d = dst + i;
+      Oct o;
+      if (!Sample8<S, ConstV>(c, tex, rows, straight ? run + i : nullptr, u, v, kdu, kdv, &o)) {
+        // A keyed linear group at a sprite's edge: four and four, as the narrow routine does.
+        for (int h = 0; h < 8; h += 4) {
+          const Quad q = Sample4<S, ConstV>(c, tex, rows, false, nullptr, u, v, du, dv);
+          __m128i colourLo = constColour2, colourHi = constColour2;
+          if constexpr (H == Shade::Gouraud || AlphaInterp) {
+            const __m128i c0 = _mm_srli_epi32(acc, 16);
+            const __m128i c1 = _mm_srli_epi32(_mm_add_epi32(acc, step), 16);
+            const __m128i c2 = _mm_srli_epi32(_mm_add_epi32(acc, _mm_slli_epi32(step, 1)), 16);
+            const __m128i c3 = _mm_srli_epi32(_mm_add_epi32(acc, _mm_add_epi32(step, _mm_slli_epi32(step, 1))), 16);
+            acc = _mm_add_epi32(acc, _mm_slli_epi32(step, 2));
+            colourLo = _mm_packs_epi32(c0, c1);
+            colourHi = _mm_packs_epi32(c2, c3);
+          }
+          if (_mm_movemask_epi8(q.keep) != 0) ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d + h);
+        }
+        continue;
+      }
+      u += 8 * du;
+      v += 8 * dv;
+      __m256i colourLo = constColour8, colourHi = constColour8;
+      if constexpr (H == Shade::Gouraud || AlphaInterp) {
+        const __m256i a0 = _mm256_add_epi32(_mm256_broadcastsi128_si256(acc), halfOffset);
+        const __m256i a1 = _mm256_add_epi32(a0, step1);
+        const __m256i a2 = _mm256_add_epi32(a1, step1);
+        const __m256i a3 = _mm256_add_epi32(a2, step1);
+        colourLo = _mm256_packs_epi32(_mm256_srli_epi32(a0, 16), _mm256_srli_epi32(a1, 16));
+        colourHi = _mm256_packs_epi32(_mm256_srli_epi32(a2, 16), _mm256_srli_epi32(a3, 16));
+        acc = _mm_add_epi32(acc, _mm_slli_epi32(step, 3));
+      }
+      if constexpr (Keyed)
+        if (_mm256_movemask_epi8(o.keep) == 0) continue;
+      ShadeBlend8<S, H, AlphaInterp, B>(o, colourLo, colourHi, constAlpha8, d);
+    }
+  }
+#endif
+  for (; i < n; i += 4) {
     const int left = n - i;
     uint32_t* d = dst + i;
 #if !defined(__AVX2__)
