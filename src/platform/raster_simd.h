@@ -312,8 +312,7 @@ DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __
 
 #if defined(__AVX2__)
 // Eight pixels at a time: the texels of a group as eight 32-bit lanes, in pixel order. The
-// arithmetic is the four-pixel routines' own, lane for lane; a keyed linear group with samples at
-// a sprite's edge goes back to them (its renormalisation is theirs).
+// arithmetic is the four-pixel routines' own, lane for lane.
 struct Oct {
   __m256i t;
   __m256i keep;  // all ones where a pixel is drawn
@@ -367,10 +366,40 @@ DM_INLINE __m256i RowTexels(const DrawCtx& c, const uint32_t* row, __m256i x) {
   return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), x, 4);
 }
 
-// Eight samples from u (and v) on, the steps k * du (k * dv) of the lanes given; false when the
-// group is a keyed linear one at a sprite's edge (nothing read is kept, u and v untouched).
+// The keyed rule for eight samples of which some touch keyed texels (zero in colour and weight
+// in the key copy): the exact weighted sums, sum * 255 / alpha sum by the reciprocal and the
+// rounding Renormalise uses; samples with no keyed texel keep the truncated value o->t, wholly
+// keyed ones are not drawn.
+DM_INLINE void RenormaliseAtEdges(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i fx, __m256i fy16,
+                                  Oct* o) {
+  const __m256i m8 = _mm256_set1_epi32(255), m16 = _mm256_set1_epi32(0xFFFF);
+  const __m256i wxR = fx, wxL = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
+  const __m256i wyB = _mm256_and_si256(fy16, m16), wyT = _mm256_sub_epi32(_mm256_set1_epi32(256), wyB);
+  // Channel k's exact sum: (c00 wxL + c01 wxR) wyT + (c10 wxL + c11 wxR) wyB, below 2^24.
+  auto sum = [&](int shift) {
+    auto ch = [&](__m256i t) { return _mm256_and_si256(_mm256_srli_epi32(t, shift), m8); };
+    const __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(ch(t00), wxL), _mm256_mullo_epi32(ch(t01), wxR));
+    const __m256i bottom = _mm256_add_epi32(_mm256_mullo_epi32(ch(t10), wxL), _mm256_mullo_epi32(ch(t11), wxR));
+    return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_mullo_epi32(top, wyT), _mm256_mullo_epi32(bottom, wyB)));
+  };
+  const __m256 alpha = sum(24);
+  const __m256 a = _mm256_max_ps(alpha, _mm256_set1_ps(1.0f));
+  __m256 r = _mm256_rcp_ps(a);
+  r = _mm256_mul_ps(r, _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(a, r)));  // one Newton step
+  r = _mm256_mul_ps(r, _mm256_set1_ps(255.0f));
+  auto channel = [&](int shift) {
+    const __m256i v = _mm256_cvtps_epi32(_mm256_mul_ps(sum(shift), r));
+    return _mm256_slli_epi32(_mm256_min_epi32(v, m8), shift);
+  };
+  const __m256i exact = _mm256_or_si256(_mm256_or_si256(channel(0), channel(8)), channel(16));
+  const __m256i whole = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_set1_ps(255.0f * 65536.0f), _CMP_EQ_OQ));
+  o->t = _mm256_blendv_epi8(exact, o->t, whole);
+  o->keep = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_setzero_ps(), _CMP_NEQ_OQ));
+}
+
+// Eight samples from u (and v) on, the steps k * du (k * dv) of the lanes given.
 template <Sampler S, bool ConstV>
-DM_INLINE bool Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, const uint32_t* run, uint32_t u,
+DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, const uint32_t* run, uint32_t u,
                        uint32_t v, __m256i kdu, __m256i kdv, Oct* o) {
   o->keep = _mm256_set1_epi32(-1);
   const __m256i umask = _mm256_set1_epi32(static_cast<int>(c.umask));
@@ -387,7 +416,6 @@ DM_INLINE bool Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
   (void)shift;
   if constexpr (S == Sampler::None) {
     o->t = _mm256_set1_epi32(0x00FFFFFF);
-    return true;
   } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
     if constexpr (ConstV) {
       if (run) o->t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run));
@@ -396,7 +424,6 @@ DM_INLINE bool Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
       o->t = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex), _mm256_or_si256(_mm256_sll_epi32(y0, shift), x0), 4);
     }
     if constexpr (S == Sampler::PointKey) o->keep = _mm256_srai_epi32(o->t, 31);
-    return true;
   } else {
     const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(x0, _mm256_set1_epi32(1)), umask);
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), _mm256_set1_epi32(255));
@@ -428,17 +455,16 @@ DM_INLINE bool Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
       t11 = _mm256_i32gather_epi32(base, _mm256_or_si256(o1, x1), 4);
       VerticalWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255)), &wyTop, &wyBottom);
     }
+    o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom);
     if constexpr (S == Sampler::LinearKey) {
       const __m256i all = _mm256_and_si256(_mm256_and_si256(t00, t01), _mm256_and_si256(t10, t11));
       const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11));
       if (_mm256_movemask_ps(_mm256_castsi256_ps(any)) == 0) {
         o->keep = _mm256_setzero_si256();
-        return true;
+      } else if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) {
+        RenormaliseAtEdges(t00, t01, t10, t11, fx, wyBottom, o);
       }
-      if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) return false;
     }
-    o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom);
-    return true;
   }
 }
 
@@ -515,24 +541,7 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
     for (; i + 8 <= n; i += 8) {
       uint32_t* d = dst + i;
       Oct o;
-      if (!Sample8<S, ConstV>(c, tex, rows, straight ? run + i : nullptr, u, v, kdu, kdv, &o)) {
-        // A keyed linear group at a sprite's edge: four and four, as the narrow routine does.
-        for (int h = 0; h < 8; h += 4) {
-          const Quad q = Sample4<S, ConstV>(c, tex, rows, false, nullptr, u, v, du, dv);
-          __m128i colourLo = constColour2, colourHi = constColour2;
-          if constexpr (H == Shade::Gouraud || AlphaInterp) {
-            const __m128i c0 = _mm_srli_epi32(acc, 16);
-            const __m128i c1 = _mm_srli_epi32(_mm_add_epi32(acc, step), 16);
-            const __m128i c2 = _mm_srli_epi32(_mm_add_epi32(acc, _mm_slli_epi32(step, 1)), 16);
-            const __m128i c3 = _mm_srli_epi32(_mm_add_epi32(acc, _mm_add_epi32(step, _mm_slli_epi32(step, 1))), 16);
-            acc = _mm_add_epi32(acc, _mm_slli_epi32(step, 2));
-            colourLo = _mm_packs_epi32(c0, c1);
-            colourHi = _mm_packs_epi32(c2, c3);
-          }
-          if (_mm_movemask_epi8(q.keep) != 0) ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d + h);
-        }
-        continue;
-      }
+      Sample8<S, ConstV>(c, tex, rows, straight ? run + i : nullptr, u, v, kdu, kdv, &o);
       u += 8 * du;
       v += 8 * dv;
       __m256i colourLo = constColour8, colourHi = constColour8;
