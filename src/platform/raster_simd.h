@@ -1,7 +1,7 @@
-// The span routines four pixels at a time, for power-of-two textures. Included once per
-// instruction set (raster_sse2.cpp, raster_avx2.cpp): with __AVX2__ the shading and blending of
-// the four pixels run in one 256-bit vector and texels of varying rows are gathered. Both give
-// the same pixels: every lane computes what the scalar rule computes.
+// The span routines for power-of-two textures. Included once per instruction set
+// (raster_sse2.cpp, raster_avx2.cpp): four pixels at a time in 128-bit vectors, or with __AVX2__
+// eight at a time in 256-bit ones (texels of a row taken by permutes, others gathered). Both
+// give the same pixels: every lane computes what the scalar rule computes.
 //
 // Pixels, texels and colours: one pixel's four channels as 16-bit lanes (blue, green, red,
 // alpha); a group of four pixels is "lo" (pixels 0 and 1) and "hi" (pixels 2 and 3). Keyed
@@ -109,38 +109,6 @@ DM_INLINE void ExactSums(const Pair& p, __m128i sums[2]) {
 // sample with no keyed texel keeps the unkeyed filter's value (q), one with some takes
 // sum * 255 / alpha sum rounded, by one reciprocal for the four, and a wholly keyed one (alpha
 // sum 0) is not drawn.
-#if defined(__AVX2__)
-DM_INLINE void Renormalise(const __m128i s[4], Quad* q) {
-  // Two pixels a vector: A and C in the low lanes, B and D in the high ones.
-  const __m256 fAB = _mm256_cvtepi32_ps(_mm256_set_m128i(s[1], s[0]));
-  const __m256 fCD = _mm256_cvtepi32_ps(_mm256_set_m128i(s[3], s[2]));
-  const __m256 aAB = _mm256_shuffle_ps(fAB, fAB, 0xFF), aCD = _mm256_shuffle_ps(fCD, fCD, 0xFF);
-  auto scaleOf = [](__m256 alpha) {
-    const __m256 a = _mm256_max_ps(alpha, _mm256_set1_ps(1.0f));
-    __m256 r = _mm256_rcp_ps(a);
-    r = _mm256_mul_ps(r, _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(a, r)));  // one Newton step
-    return _mm256_mul_ps(r, _mm256_set1_ps(255.0f));
-  };
-  auto split = [](__m256i packed, __m128i* lo, __m128i* hi) {  // [A C | B D] to [A B], [C D]
-    const __m128i p0 = _mm256_castsi256_si128(packed), p1 = _mm256_extracti128_si256(packed, 1);
-    *lo = _mm_unpacklo_epi64(p0, p1);
-    *hi = _mm_unpackhi_epi64(p0, p1);
-  };
-  const __m256i cAB = _mm256_cvtps_epi32(_mm256_mul_ps(fAB, scaleOf(aAB)));
-  const __m256i cCD = _mm256_cvtps_epi32(_mm256_mul_ps(fCD, scaleOf(aCD)));
-  __m128i exactLo, exactHi, wholeLo, wholeHi;
-  split(_mm256_packs_epi32(cAB, cCD), &exactLo, &exactHi);
-  const __m256 full = _mm256_set1_ps(255.0f * 65536.0f);
-  split(_mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(aAB, full, _CMP_EQ_OQ)),
-                           _mm256_castps_si256(_mm256_cmp_ps(aCD, full, _CMP_EQ_OQ))),
-        &wholeLo, &wholeHi);
-  q->lo = _mm_or_si128(_mm_and_si128(wholeLo, q->lo), _mm_andnot_si128(wholeLo, exactLo));
-  q->hi = _mm_or_si128(_mm_and_si128(wholeHi, q->hi), _mm_andnot_si128(wholeHi, exactHi));
-  const __m128 ab = _mm_unpacklo_ps(_mm256_castps256_ps128(aAB), _mm256_extractf128_ps(aAB, 1));
-  const __m128 cd = _mm_unpacklo_ps(_mm256_castps256_ps128(aCD), _mm256_extractf128_ps(aCD, 1));
-  q->keep = _mm_castps_si128(_mm_cmpneq_ps(_mm_movelh_ps(ab, cd), _mm_setzero_ps()));
-}
-#else
 DM_INLINE void Renormalise(const __m128i s[4], Quad* q) {
   const __m128 f[4] = {_mm_cvtepi32_ps(s[0]), _mm_cvtepi32_ps(s[1]), _mm_cvtepi32_ps(s[2]), _mm_cvtepi32_ps(s[3])};
   const __m128 alpha = _mm_shuffle_ps(_mm_shuffle_ps(f[0], f[1], 0xFF), _mm_shuffle_ps(f[2], f[3], 0xFF), 0x88);
@@ -158,8 +126,6 @@ DM_INLINE void Renormalise(const __m128i s[4], Quad* q) {
   q->hi = _mm_or_si128(_mm_and_si128(wholeHi, q->hi), _mm_andnot_si128(wholeHi, _mm_packs_epi32(c2, c3)));
   q->keep = _mm_castps_si128(_mm_cmpneq_ps(alpha, _mm_setzero_ps()));
 }
-
-#endif
 
 template <Sampler S, bool ConstV>
 DM_INLINE Quad Sample4(const DrawCtx& c, const uint32_t* tex, const Rows& rows, bool straight, const uint32_t* run,
@@ -183,24 +149,12 @@ DM_INLINE Quad Sample4(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
       }
       u += 4 * du;
     } else {
-#if defined(__AVX2__)
-      const __m128i steps = _mm_set_epi32(3, 2, 1, 0);
-      const __m128i uu = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(u)),
-                                       _mm_mullo_epi32(steps, _mm_set1_epi32(static_cast<int>(du))));
-      const __m128i vv = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(v)),
-                                       _mm_mullo_epi32(steps, _mm_set1_epi32(static_cast<int>(dv))));
-      const __m128i x = _mm_and_si128(_mm_srli_epi32(uu, 16), _mm_set1_epi32(static_cast<int>(c.umask)));
-      const __m128i y = _mm_and_si128(_mm_srli_epi32(vv, 16), _mm_set1_epi32(static_cast<int>(c.vmask)));
-      const __m128i idx = _mm_or_si128(_mm_sll_epi32(y, _mm_cvtsi32_si128(c.tshift)), x);
-      t = _mm_i32gather_epi32(reinterpret_cast<const int*>(tex), idx, 4);
-#else
       uint32_t tt[4];
       for (int k = 0; k < 4; ++k) {
         const uint32_t uk = u + static_cast<uint32_t>(k) * du, vk = v + static_cast<uint32_t>(k) * dv;
         tt[k] = tex[((((vk >> 16) & c.vmask)) << c.tshift) | ((uk >> 16) & c.umask)];
       }
       t = _mm_set_epi32(static_cast<int>(tt[3]), static_cast<int>(tt[2]), static_cast<int>(tt[1]), static_cast<int>(tt[0]));
-#endif
       u += 4 * du;
       v += 4 * dv;
     }
@@ -240,45 +194,14 @@ DM_INLINE Quad Sample4(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
 }
 
 // Shades the four samples with their colours and blends them into the four target pixels at d.
-template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool Masked = false>
-DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __m128i constAlpha, uint32_t* d,
-                           __m128i lanes = _mm_set1_epi32(-1)) {
+template <Sampler S, Shade H, bool AlphaInterp, Blend B>
+DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __m128i constAlpha, uint32_t* d) {
   constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
   constexpr bool NeedTarget = Keyed || B != Blend::Opaque;
   const __m128i z = _mm_setzero_si128();
   __m128i d4 = z;
-#if defined(__AVX2__)
-  if constexpr (Masked) {
-    if constexpr (NeedTarget) d4 = _mm_maskload_epi32(reinterpret_cast<const int*>(d), lanes);
-  } else
-#endif
-  if constexpr (NeedTarget) {
-    d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-  }
-  (void)lanes;
+  if constexpr (NeedTarget) d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
   __m128i out;
-#if defined(__AVX2__)
-  __m256i t = _mm256_set_m128i(q.hi, q.lo);
-  const __m256i colour = _mm256_set_m128i(colourHi, colourLo);
-  auto div255 = [](__m256i p) { return _mm256_mulhi_epu16(p, _mm256_set1_epi16(257)); };
-  if constexpr (H != Shade::White)
-    t = div255(_mm256_add_epi16(_mm256_mullo_epi16(t, colour), _mm256_set1_epi16(128)));
-  auto pack = [](__m256i x) {
-    return _mm_packus_epi16(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
-  };
-  if constexpr (B == Blend::Opaque) {
-    out = pack(t);
-  } else if constexpr (B == Blend::Add) {
-    out = _mm_adds_epu8(d4, pack(t));
-  } else {
-    const __m256i a = AlphaInterp ? _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(colour, 0xFF), 0xFF)
-                                  : _mm256_broadcastsi128_si256(constAlpha);
-    const __m256i dd = _mm256_set_m128i(_mm_unpackhi_epi8(d4, z), _mm_unpacklo_epi8(d4, z));
-    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(t, a),
-                                 _mm256_mullo_epi16(dd, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
-    out = pack(div255(_mm256_add_epi16(x, _mm256_set1_epi16(128))));
-  }
-#else
   __m128i lo = q.lo, hi = q.hi;
   if constexpr (H != Shade::White) {
     lo = Mul255x(lo, colourLo);
@@ -298,15 +221,8 @@ DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __
     const __m128i aHi = AlphaInterp ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(colourHi, 0xFF), 0xFF) : constAlpha;
     out = _mm_packus_epi16(mix(lo, _mm_unpacklo_epi8(d4, z), aLo), mix(hi, _mm_unpackhi_epi8(d4, z), aHi));
   }
-#endif
   out = _mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF));
   if constexpr (Keyed) out = _mm_or_si128(_mm_and_si128(q.keep, out), _mm_andnot_si128(q.keep, d4));
-#if defined(__AVX2__)
-  if constexpr (Masked) {
-    _mm_maskstore_epi32(reinterpret_cast<int*>(d), lanes, out);
-    return;
-  }
-#endif
   _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
 }
 
@@ -470,13 +386,18 @@ DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
 
 // Shades eight samples with their colours (16-bit channels: pixels 0, 1, 4, 5 in lo, 2, 3, 6, 7
 // in hi) and blends them into the eight target pixels at d.
-template <Sampler S, Shade H, bool AlphaInterp, Blend B>
-DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m256i constAlpha, uint32_t* d) {
+// Masked: only the lanes given are read and written (the last one to seven pixels of a span).
+template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool Masked = false>
+DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m256i constAlpha, uint32_t* d,
+                           __m256i lanes = _mm256_set1_epi32(-1)) {
   constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
   constexpr bool NeedTarget = Keyed || B != Blend::Opaque;
   const __m256i z = _mm256_setzero_si256();
   __m256i d8 = z;
-  if constexpr (NeedTarget) d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  if constexpr (NeedTarget) {
+    if constexpr (Masked) d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes);
+    else d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  }
   __m256i lo = _mm256_unpacklo_epi8(o.t, z), hi = _mm256_unpackhi_epi8(o.t, z);
   auto div255 = [](__m256i p) { return _mm256_mulhi_epu16(p, _mm256_set1_epi16(257)); };
   const __m256i k128 = _mm256_set1_epi16(128);
@@ -501,7 +422,9 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
   }
   out = _mm256_and_si256(out, _mm256_set1_epi32(0x00FFFFFF));
   if constexpr (Keyed) out = _mm256_blendv_epi8(d8, out, o.keep);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+  if constexpr (Masked) _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, out);
+  else _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+  (void)lanes;
 }
 #endif
 
@@ -519,17 +442,16 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
   Rows rows{};
   if constexpr (S != Sampler::None && ConstV) rows = RowsAt(tex, c, v);
   const int n = s.n;
-  // A 1:1 point run that does not wrap reads its texels four at a time.
+  // A 1:1 point run that does not wrap reads its texels a group at a time.
   bool straight = false;
   const uint32_t* run = nullptr;
   if constexpr ((S == Sampler::Point || S == Sampler::PointKey) && ConstV) {
     straight = du == 0x10000u && ((u >> 16) & c.umask) + static_cast<uint32_t>(n) - 1 <= c.umask;
     run = rows.r0 + ((u >> 16) & c.umask);
   }
-  alignas(16) uint32_t tail[4] = {};
   int i = 0;
 #if defined(__AVX2__)
-  if (n >= 8) {
+  {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i kdu = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du)));
     const __m256i kdv = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
@@ -538,10 +460,11 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
     const __m256i halfOffset = _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(step, 2), 1);
     const __m256i constColour8 = _mm256_broadcastsi128_si256(constColour2);
     const __m256i constAlpha8 = _mm256_broadcastsi128_si256(constAlpha);
-    for (; i + 8 <= n; i += 8) {
+    for (; i < n; i += 8) {
       uint32_t* d = dst + i;
+      const int left = n - i;
       Oct o;
-      Sample8<S, ConstV>(c, tex, rows, straight ? run + i : nullptr, u, v, kdu, kdv, &o);
+      Sample8<S, ConstV>(c, tex, rows, straight && left >= 8 ? run + i : nullptr, u, v, kdu, kdv, &o);
       u += 8 * du;
       v += 8 * dv;
       __m256i colourLo = constColour8, colourHi = constColour8;
@@ -554,22 +477,31 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
         colourHi = _mm256_packs_epi32(_mm256_srli_epi32(a2, 16), _mm256_srli_epi32(a3, 16));
         acc = _mm_add_epi32(acc, _mm_slli_epi32(step, 3));
       }
+      if (left < 8) {
+        // Texels are read within their rows whatever the lane; the target only where drawn.
+        const __m256i drawn = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
+        if constexpr (Keyed) {
+          o.keep = _mm256_and_si256(o.keep, drawn);
+          if (_mm256_movemask_epi8(o.keep) == 0) continue;
+        }
+        ShadeBlend8<S, H, AlphaInterp, B, true>(o, colourLo, colourHi, constAlpha8, d, drawn);
+        continue;
+      }
       if constexpr (Keyed)
         if (_mm256_movemask_epi8(o.keep) == 0) continue;
       ShadeBlend8<S, H, AlphaInterp, B>(o, colourLo, colourHi, constAlpha8, d);
     }
   }
-#endif
+#else
+  alignas(16) uint32_t tail[4] = {};
   for (; i < n; i += 4) {
     const int left = n - i;
     uint32_t* d = dst + i;
-#if !defined(__AVX2__)
     // The last one to three pixels go through a copy, so nothing past the span is touched.
     if (left < 4) {
       for (int k = 0; k < left; ++k) tail[k] = d[k];
       d = tail;
     }
-#endif
     const bool whole = straight && left >= 4;
     const Quad q = Sample4<S, ConstV>(c, tex, rows, whole, whole ? run + i : nullptr, u, v, du, dv);
     __m128i colourLo = constColour2, colourHi = constColour2;
@@ -588,22 +520,11 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
     // Four wholly keyed samples leave the target as it is: not even read.
     if constexpr (Keyed)
       if (_mm_movemask_epi8(q.keep) == 0) continue;
-#if defined(__AVX2__)
-    // The last one to three pixels through masked loads and stores: nothing past the span is
-    // touched.
-    if (left < 4) {
-      const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_set_epi32(3, 2, 1, 0));
-      ShadeBlend4<S, H, AlphaInterp, B, true>(q, colourLo, colourHi, constAlpha, d, lanes);
-      continue;
-    }
-    ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
-    (void)tail;
-#else
     ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
     if (left < 4)
       for (int k = 0; k < left; ++k) dst[i + k] = tail[k];
-#endif
   }
+#endif
 }
 
 template <Sampler S, Shade H, bool AlphaInterp, Blend B>
