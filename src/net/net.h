@@ -1,19 +1,67 @@
-// Network play: the host and the client of a multiplayer game.
+// Network play: the host and the client of a multiplayer game, their messages and commands.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "net/send.h"
+#include "net/state.h"
+#include "net/wire.h"
 
-// Starts a session: as host (host -1; hostName is then ignored) or as a client of the machine
-// named hostName. All feedback goes to the console.
+// ---- The session ------------------------------------------------------------------------------
+// The application ids of the game's sessions and of the score server.
+extern const plat::NetAppId kGameAppId;
+extern const plat::NetAppId kScoreAppId;
+// Starts hosting (host -1; hostName is then ignored) or joins the machine named hostName
+// ("name", "address", optional ":port"). All feedback goes to the console.
 void StartNetGame(int16_t host, const std::string& hostName);
 // Opens the link to the score server, which takes UserName and Score and answers the list.
 void ConnectScoreServer();
-// The per-frame work of a hosted or joined game.
-void NetTick();
-// A client sends a text message of a kind to the host.
-void ClientSend(const std::string& text, uint8_t kind);
+// The host's player-creation event: its own player first, then every seated client.
+void OnPlayerCreated(int32_t playerId, const std::string& name);
 // End hosting or the client connection; errors are ignored.
 void StopServer();
 void StopClient();
+// What a client announced as its name, made safe for the console, the chat and the roster.
+std::string CleanPlayerName(const std::string& announced, int c);
+
+// ---- Messages ---------------------------------------------------------------------------------
+// Every received message: by kind and by this machine's role.
+void ReceiveMessage(int32_t sender, std::span<const uint8_t> message);
+// The host relays a client's chat line to everybody; a client shows a chat line.
+void RelayChat(int32_t sender, const std::string& line);
+void ShowChat(const std::string& line);
+// The text commands (kind 1) of a client on the host, and of the host (or the score server)
+// on a client.
+void ReceiveClientCommand(int32_t sender, const std::string& text);
+void ReceiveHostCommand(const std::string& text);
+// Counts one dropped message.
+void CountNetDrop(NetDrop reason);
+
+// ---- The tick ---------------------------------------------------------------------------------
+// The per-frame work of a hosted or joined game.
+void NetTick();
+// Whether every counted player stands in the building of the current key point.
+int16_t AllPlayersAtKeyPoint();
+// The client's report of its looks and download progress.
+std::string LongProgressReport();
+// The harness verb "dump net FILE".
+void RegisterNetScriptVerbs();
+
+// ---- The records of the download, the state exchange and the score link ------------------------
+// Host: the answer to a client's progress report n (nothing for n < 0).
+void AnswerProgress(int16_t c, int16_t n);
+// Client: its player state to the host. Host: every player's looks to all.
+void SendPlayerState();
+void SendPlayerLooks();
+// Host: a client's player state, already checked (its slot is c, the sender's).
+void ReceivePlayerState(int16_t c, const PlayerStateRecord& record);
+// Client: the host's records, checked for their size.
+void ReceiveMapChunk(const MapChunkRecord& record);
+void ReceiveBuildingTable(const BuildingTableRecord& record);
+void ReceiveBuildingRects(const BuildingRectsRecord& record);
+void ReceiveMissionSetup(const MissionSetupRecord& record);
+void ReceiveWorldState(const WorldStateRecord& record);
+void ReceivePlayerLooks(const PlayerLooksRecord& record);
+// Score link: the server's "x" greeting and "y" list.
+void ReceiveScoreCommand(const std::string& text);

@@ -1,20 +1,14 @@
-// Messages from the host to its clients.
+// Sending text messages: the host to one or all of its clients, a client to its host.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
-// Kind byte of a text command.
-constexpr uint8_t NetCommand = 1;
+#include "net/wire.h"
 
-// Sends the kind byte and the text to one player, or to all when playerId is 0.
+// The host sends the kind byte and the text to one player, or to every client when playerId is
+// 0 (never back to itself); a chat line (kind 0) also goes into the host's console lines. An
+// empty text, or no session, sends nothing.
 void ServerSend(const std::string& text, uint8_t kind, int32_t playerId);
-
-// What ServerSend was asked to send, oldest first, while the network code is still a
-// placeholder (tests read it).
-struct SentMessage {
-  std::string text;
-  uint8_t kind = 0;
-  int32_t playerId = 0;
-};
-std::vector<SentMessage>& ServerSendLog();
+// A client sends the kind byte and the text to its host (or to the score server). An empty
+// text, or no connection, sends nothing.
+void ClientSend(const std::string& text, uint8_t kind);

@@ -2,7 +2,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/net.h"
 
 // -1 while this program hosts a network game.
 inline int16_t Hosting = 0;
@@ -20,8 +23,9 @@ inline int16_t Connected = 0;
 inline int16_t OwnSlot = 0;
 // DirectPlay ids of the connected clients (rows 0..2), 0 = free.
 inline std::array<int32_t, 3> ClientPlayerId{};
-// -1 while a rally is requested and not yet complete.
-inline int16_t RallyPending = 0;
+// -1 while a rally runs (the host's call until its success or failure); cleared with the map.
+inline int16_t RallyActive = 0;
+inline int16_t& RallyPending = RallyActive;
 // 1 when a network message arrived since the frame last looked.
 inline int16_t NetActivity = 0;
 // The host's marks of player-state items still to send: (i, j) player i's state for client j.
@@ -48,13 +52,43 @@ inline int16_t MapDownload = 0;
 // Frames since the host was last heard.
 inline int16_t HostSilence = 0;
 
-// ---- The session's players and the score link (read by the terminal's lobby) ---------------
-// -1 while the client connection is the one to the score server.
+// ---- The session ----------------------------------------------------------------------------
+// -1 while the client connection is the high-score link; StartNetGame clears it.
 inline int16_t ScoreLink = 0;
-// A console line left by the session's player creation for the terminal to show.
+// The host's own player id (0 = not yet known); cleared only by StopServer.
+inline int32_t HostPlayerId = 0;
+// One console line left by the player-creation event for the terminal's next frame.
 inline std::string PendingConsoleLine;
-// The clients' names and the ticks since each was last heard (rows 0..2).
-inline std::array<std::string, 3> ClientName{};
+// The client table of the host: names as the clients announced them, ticks since each was heard.
+inline std::array<std::string, 3> ClientName;
 inline std::array<int16_t, 3> ClientSilence{};
-// 0 until the score list arrived, then counted up by the tick until the link closes.
+// The transports of this machine: hosting, or the client connection (game host or score server).
+inline std::unique_ptr<plat::NetTransport> NetServer;
+inline std::unique_ptr<plat::NetTransport> NetClient;
+
+// ---- The network tick ---------------------------------------------------------------------
+// Tick counter of both sides: 0..99 on the host, 0..100 on a client.
+inline int16_t NetCycle = 0;
+// Host: ticks since the last rally ended.
+inline int16_t RallyTimer = 0;
+// Score link: 0 until the list arrives, then counted up until the link closes.
 inline int16_t ScoreLinkCloseTimer = 0;
+// Client: -1 from each player-state report until the next world state arrives.
+inline int16_t AwaitingWorldState = 0;
+
+// ---- Refused input ----------------------------------------------------------------------------
+// Why a received message was dropped whole; each reason has a counter (saturating).
+enum class NetDrop : int {
+  NotSeated,   // the sender holds no client slot
+  WrongSlot,   // the slot a command or record carries is not the sender's
+  Size,        // a record of the wrong size, an empty message
+  Malformed,   // a text whose packed string runs past the message's end
+  Trailing,    // a text with bytes after its packed string
+  Range,       // a field outside its range
+  Kind,        // a kind the receiver does not take
+  Tag,         // a command too short or with a tag the receiver does not take
+  Occupied,    // an object placed where one stands
+  ScoreLink,   // the score link takes "x", "y" and chat lines only
+  Count
+};
+inline std::array<int32_t, static_cast<int>(NetDrop::Count)> NetDrops{};

@@ -453,9 +453,31 @@ bool WindowOpen() { return W().window != nullptr; }
 
 void SetWindowHandlers(WindowHandlers handlers) { W().handlers = std::move(handlers); }
 
+namespace {
+int g_inputHeld = 0;
+bool IsInput(const detail::InputEvent& ev) {
+  using K = detail::InputEvent;
+  return ev.kind != K::Expose && ev.kind != K::Minimised && ev.kind != K::Restored;
+}
+}  // namespace
+
+void HoldInput(bool hold) { g_inputHeld = std::max(0, g_inputHeld + (hold ? 1 : -1)); }
+
 void PumpEvents() {
   WindowState& w = W();
   PollSdl();
+  if (g_inputHeld > 0) {
+    std::deque<detail::InputEvent> kept;
+    while (!w.queue.empty()) {
+      detail::InputEvent ev = w.queue.front();
+      w.queue.pop_front();
+      if (IsInput(ev)) kept.push_back(ev);
+      else Deliver(ev);
+    }
+    // Whatever a delivered event queued comes after the held input.
+    w.queue.insert(w.queue.begin(), kept.begin(), kept.end());
+    return;
+  }
   // Each event leaves the queue before it is delivered, so a pump inside a handler goes on with
   // the next one and nothing is delivered twice.
   while (!w.queue.empty()) {

@@ -44,6 +44,10 @@ void SetWindowHandlers(WindowHandlers handlers);
 // be called from anywhere, also from inside a handler or a long operation; each event is
 // delivered once, in order. An expose only presents the last finished frame again.
 void PumpEvents();
+// While held (the calls nest), a pump delivers only the window's own events (expose, minimise):
+// keys and mouse events wait in order until the hold ends. The network tick holds them while it
+// dispatches messages, so a pump inside a message handler never runs the player's input there.
+void HoldInput(bool hold);
 
 // False only while the window is minimised (the game waits, pumping events).
 bool DisplayUsable();

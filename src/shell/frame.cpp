@@ -61,6 +61,7 @@ void Init() {
   RegisterStoryAreaVerbs();
   RegisterHouseMenuScriptVerbs();
   RegisterWorldScriptVerbs();
+  RegisterNetScriptVerbs();
   // Without a sound device the mixer runs on its null device and the game stays silent.
   plat::OpenAudio();
   LoadMusicLoops();

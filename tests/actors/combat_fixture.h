@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "terminal/state.h"
+#include "../fixtures/net_capture.h"
 
 namespace combat_test {
 

@@ -14,6 +14,7 @@
 #include "shell/shell.h"
 #include "terminal/files.h"
 #include "terminal/state.h"
+#include "../fixtures/net_capture.h"
 
 namespace fs = std::filesystem;
 using namespace playtest;

@@ -16,6 +16,7 @@
 #include "story/state.h"
 #include "terminal/state.h"
 #include "world/state.h"
+#include "../fixtures/net_capture.h"
 
 namespace {
 
