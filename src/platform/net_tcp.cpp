@@ -121,6 +121,13 @@ class TcpBase : public NetTransport {
         return;
       }
       if (p->state == PeerState::Closing) {
+        // What the refused peer sent beyond its hello is read away first: closing over unread
+        // bytes would reset the connection and could take the answer with it.
+        asio::error_code ignored;
+        std::array<uint8_t, 4096> sink;
+        p->socket.non_blocking(true, ignored);
+        while (p->socket.available(ignored) > 0 && !ignored) p->socket.read_some(asio::buffer(sink), ignored);
+        p->socket.shutdown(tcp::socket::shutdown_send, ignored);
         CloseSocket(*p);
         p->state = PeerState::Closed;
       }

@@ -16,10 +16,11 @@ TEST_F(NetSession, StartRefusals) {
   EXPECT_EQ(ConsoleLines[1], "No User Logged On.");
   LoggedOn = plat::kTrue;
   Host();
+  ClearConsole();
   StartNetGame(plat::kTrue, "");
-  EXPECT_EQ(ConsoleLines[1], "Already in net session.");
+  EXPECT_EQ(ConsoleCount("Already in net session."), 1);
   StartNetGame(0, "localhost");
-  EXPECT_EQ(ConsoleLines[1], "Already in net session.");
+  EXPECT_EQ(ConsoleCount("Already in net session."), 2);
   EXPECT_EQ(Joined, 0);
 }
 
