@@ -107,9 +107,9 @@ void SaveStep() {
 
 void Confirm(int16_t h, const HouseRowContext& c) {
   const int16_t s = HouseMenuState, row = HouseMenuChoice;
-  const StateSpec& spec = kStates[static_cast<size_t>(s)];
-  if (row < 1 || row > static_cast<int16_t>(spec.rows.size())) return;
-  const StateRow& r = spec.rows[static_cast<size_t>(row - 1)];
+  const StateSpec& list = kStates[static_cast<size_t>(s)];
+  if (row < 1 || row > static_cast<int16_t>(list.rows.size())) return;
+  const StateRow& r = list.rows[static_cast<size_t>(row - 1)];
   if (s == 0) SaveStep();
   switch (r.to) {
     case kNone: break;
@@ -162,19 +162,19 @@ void HouseMenuRows(int16_t state, int16_t house, MenuRow (&rows)[19], int16_t& f
   last = 0;
   if (state < 0 || state >= kHouseMenuStates || house < 0 || house >= kHouses) return;
   const auto h = static_cast<size_t>(house);
-  const StateSpec& spec = kStates[static_cast<size_t>(state)];
-  first = spec.first;
-  last = spec.last;
+  const StateSpec& list = kStates[static_cast<size_t>(state)];
+  first = list.first;
+  last = list.last;
   if (state == 0 && HouseControl[h] != 0) last = 6;
   rows[0].drawn = true;
-  if (spec.title == nullptr) rows[0].text = HouseName[h];
-  else if (IsSellPage(state)) rows[0].text = std::string(spec.title) + std::to_string(state - 9) + "/4)";
-  else if (state == 14) rows[0].text = spec.title + std::to_string(HouseStrength[h]);
-  else rows[0].text = spec.title;
+  if (list.title == nullptr) rows[0].text = HouseName[h];
+  else if (IsSellPage(state)) rows[0].text = std::string(list.title) + std::to_string(state - 9) + "/4)";
+  else if (state == 14) rows[0].text = list.title + std::to_string(HouseStrength[h]);
+  else rows[0].text = list.title;
   const HouseRowContext c = HouseRowContextNow(house);
   for (int16_t row = 1; row <= last; ++row) {
     MenuRow& r = rows[row];
-    const StateRow& sr = spec.rows[static_cast<size_t>(row - 1)];
+    const StateRow& sr = list.rows[static_cast<size_t>(row - 1)];
     r.drawn = sr.to != kNone;
     if (sr.text != nullptr) r.text = sr.text;
     if (sr.to == kAct || sr.text == nullptr) DescribeRow(state, row, house, c, r);
