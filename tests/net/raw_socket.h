@@ -34,6 +34,7 @@ class RawSocket {
   RawSocket& operator=(const RawSocket&) = delete;
 
   bool Open() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
