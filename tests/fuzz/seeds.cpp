@@ -8,6 +8,7 @@
 #include "../../content/gfx/image_io.h"
 #include "../../content/sfx/wav.h"
 #include "fuzz.h"
+#include "net/wire.h"
 #include "platform/rt.h"
 #include "play/party.h"
 #include "play/state.h"
@@ -184,6 +185,46 @@ void ScriptsAndPaths() {
 
 }  // namespace
 
+// Network traffic as the fuzz target reads it: frames of a u16 length, a sender byte and the
+// message as our encoders write it.
+void NetMessages() {
+  auto frame = [](std::string& out, uint8_t sender, const std::vector<uint8_t>& m) {
+    const size_t n = m.size() + 1;
+    out.push_back(static_cast<char>(n & 0xff));
+    out.push_back(static_cast<char>(n >> 8));
+    out.push_back(static_cast<char>(sender));
+    out.append(m.begin(), m.end());
+  };
+  std::string commands;
+  for (const char* t : {"p0", "s0#0", "p0#17#3#6#1#2#3#44#129", "r0", "k0#3", "g#5#6", "d1", "e0#1", "t0"})
+    frame(commands, 0, EncodeText(NetCommand, t));
+  Seed("net_message", "commands", commands);
+  std::string chat;
+  frame(chat, 1, EncodeText(NetChat, ">Bob: hello"));
+  frame(chat, 2, EncodeText(NetChat, "Cy died."));
+  Seed("net_message", "chat", chat);
+  std::string host;
+  for (const char* t : {"i0", "l#Kim#Bob#Ann#Cy", "s", "b", "k#3", "rb", "rs", "g#5#5", "h#5#5", "x", "y#1#Kim#100"})
+    frame(host, 0, EncodeText(NetCommand, t));
+  Seed("net_message", "host_commands", host);
+  PlayerStateRecord ps;
+  ps.x = 700;
+  ps.y = 900;
+  ps.shots = 3;
+  ps.angle = 359;
+  std::string records;
+  frame(records, 0, EncodePlayerState(ps));
+  frame(records, 0, EncodeWorldState(WorldStateRecord{}));
+  frame(records, 0, EncodePlayerLooks(PlayerLooksRecord{}));
+  frame(records, 0, EncodeMapChunk(MapChunkRecord{}));
+  Seed("net_message", "records", records);
+  std::string big;
+  frame(big, 0, EncodeMissionSetup(MissionSetupRecord{}));
+  frame(big, 0, EncodeBuildingTable(BuildingTableRecord{}));
+  frame(big, 0, EncodeBuildingRects(BuildingRectsRecord{}));
+  Seed("net_message", "download", big);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s OUT_DIR TEXT_DATA_DIR\n", argv[0]);
@@ -200,5 +241,6 @@ int main(int argc, char** argv) {
   Waves();
   Pictures();
   ScriptsAndPaths();
+  NetMessages();
   return 0;
 }
