@@ -1,6 +1,6 @@
 // The span routines for power-of-two textures. Included once per instruction set
 // (raster_sse2.cpp, raster_avx2.cpp): four pixels at a time in 128-bit vectors, or with __AVX2__
-// eight at a time in 256-bit ones (texels of a row taken by permutes, others gathered). Both
+// eight at a time in 256-bit ones (texels of a row taken by permutes, others loaded by index). Both
 // give the same pixels: every lane computes what the scalar rule computes.
 //
 // Pixels, texels and colours: one pixel's four channels as 16-bit lanes (blue, green, red,
@@ -260,6 +260,15 @@ DM_INLINE void VerticalWeights(__m256i fy, __m256i* top, __m256i* bottom) {
   *top = _mm256_sub_epi16(_mm256_set1_epi16(256), *bottom);
 }
 
+// Eight texels by index: loads into lanes cost less than the gather instruction here.
+DM_INLINE __m256i Gather8(const uint32_t* base, __m256i idx) {
+  alignas(32) uint32_t i[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(i), idx);
+  return _mm256_setr_epi32(static_cast<int>(base[i[0]]), static_cast<int>(base[i[1]]), static_cast<int>(base[i[2]]),
+                           static_cast<int>(base[i[3]]), static_cast<int>(base[i[4]]), static_cast<int>(base[i[5]]),
+                           static_cast<int>(base[i[6]]), static_cast<int>(base[i[7]]));
+}
+
 // Whether eight texel columns lie within sixteen from the first (rel: their offsets from it).
 DM_INLINE bool Near16(__m256i x, uint32_t first, __m256i* rel) {
   *rel = _mm256_sub_epi32(x, _mm256_set1_epi32(static_cast<int>(first)));
@@ -279,7 +288,7 @@ DM_INLINE __m256i RowTexels(const DrawCtx& c, const uint32_t* row, __m256i x) {
   const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(x));
   __m256i rel;
   if (first + 15 <= c.umask && Near16(x, first, &rel)) return Pick16(row + first, rel);
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), x, 4);
+  return Gather8(row, x);
 }
 
 // The keyed rule for eight samples of which some touch keyed texels (zero in colour and weight
@@ -337,7 +346,7 @@ DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
       if (run) o->t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run));
       else o->t = RowTexels(c, rows.r0, x0);
     } else {
-      o->t = _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex), _mm256_or_si256(_mm256_sll_epi32(y0, shift), x0), 4);
+      o->t = Gather8(tex, _mm256_or_si256(_mm256_sll_epi32(y0, shift), x0));
     }
     if constexpr (S == Sampler::PointKey) o->keep = _mm256_srai_epi32(o->t, 31);
   } else {
@@ -354,21 +363,20 @@ DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
         t10 = Pick16(rows.r1 + first, rel);
         t11 = Pick16(rows.r1 + first + 1, rel);
       } else {
-        t00 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rows.r0), x0, 4);
-        t01 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rows.r0), x1, 4);
-        t10 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rows.r1), x0, 4);
-        t11 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rows.r1), x1, 4);
+        t00 = Gather8(rows.r0, x0);
+        t01 = Gather8(rows.r0, x1);
+        t10 = Gather8(rows.r1, x0);
+        t11 = Gather8(rows.r1, x1);
       }
       VerticalWeights(_mm256_set1_epi32(static_cast<int>(rows.fy)), &wyTop, &wyBottom);
     } else {
       const __m256i y1 = _mm256_and_si256(_mm256_add_epi32(y0, _mm256_set1_epi32(1)),
                                           _mm256_set1_epi32(static_cast<int>(c.vmask)));
       const __m256i o0 = _mm256_sll_epi32(y0, shift), o1 = _mm256_sll_epi32(y1, shift);
-      const int* base = reinterpret_cast<const int*>(tex);
-      t00 = _mm256_i32gather_epi32(base, _mm256_or_si256(o0, x0), 4);
-      t01 = _mm256_i32gather_epi32(base, _mm256_or_si256(o0, x1), 4);
-      t10 = _mm256_i32gather_epi32(base, _mm256_or_si256(o1, x0), 4);
-      t11 = _mm256_i32gather_epi32(base, _mm256_or_si256(o1, x1), 4);
+      t00 = Gather8(tex, _mm256_or_si256(o0, x0));
+      t01 = Gather8(tex, _mm256_or_si256(o0, x1));
+      t10 = Gather8(tex, _mm256_or_si256(o1, x0));
+      t11 = Gather8(tex, _mm256_or_si256(o1, x1));
       VerticalWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255)), &wyTop, &wyBottom);
     }
     o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom);
