@@ -269,26 +269,43 @@ DM_INLINE __m256i Gather8(const uint32_t* base, __m256i idx) {
                            static_cast<int>(base[i[6]]), static_cast<int>(base[i[7]]));
 }
 
-// Whether eight texel columns lie within sixteen from the first (rel: their offsets from it).
-DM_INLINE bool Near16(__m256i x, uint32_t first, __m256i* rel) {
+// How far eight texel columns lie from the first (rel: their offsets from it): 8 when all
+// within 0..7, 16 when within 0..15, else 0 (further, behind, or wrapped).
+DM_INLINE int Spread(__m256i x, uint32_t first, __m256i* rel) {
   *rel = _mm256_sub_epi32(x, _mm256_set1_epi32(static_cast<int>(first)));
-  const __m256i fifteen = _mm256_set1_epi32(15);
-  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(*rel, fifteen), fifteen)) == -1;
+  const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(*rel, seven), seven)) == -1) return 8;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(*rel, fifteen), fifteen)) == -1) return 16;
+  return 0;
 }
-// The texels at offsets rel (0..15) from at: two loads and two permutes, far cheaper than a
-// gather.
+// The texels at offsets rel from at, by permutes of one load (offsets 0..7) or two (0..15):
+// far cheaper than loading them one by one.
+DM_INLINE __m256i Pick8(const uint32_t* at, __m256i rel) {
+  return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), rel);
+}
 DM_INLINE __m256i Pick16(const uint32_t* at, __m256i rel) {
   const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8));
   return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, rel), _mm256_permutevar8x32_epi32(b, rel),
                             _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7)));
 }
-// The texels of columns x of one row.
+// The texels of columns x of one row; `extra` more columns after each are read too (1 for the
+// right-hand texels of linear samples), so the window must end that far inside the row.
+DM_INLINE int RowWindow(const DrawCtx& c, __m256i x, uint32_t extra, uint32_t* first, __m256i* rel) {
+  *first = static_cast<uint32_t>(_mm256_cvtsi256_si32(x));
+  const int spread = Spread(x, *first, rel);
+  if (spread == 8 && *first + 7 + extra <= c.umask) return 8;
+  if (spread != 0 && *first + 15 + extra <= c.umask) return 16;
+  return 0;
+}
 DM_INLINE __m256i RowTexels(const DrawCtx& c, const uint32_t* row, __m256i x) {
-  const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(x));
+  uint32_t first;
   __m256i rel;
-  if (first + 15 <= c.umask && Near16(x, first, &rel)) return Pick16(row + first, rel);
-  return Gather8(row, x);
+  switch (RowWindow(c, x, 0, &first, &rel)) {
+    case 8: return Pick8(row + first, rel);
+    case 16: return Pick16(row + first, rel);
+    default: return Gather8(row, x);
+  }
 }
 
 // The keyed rule for eight samples of which some touch keyed texels (zero in colour and weight
@@ -354,10 +371,15 @@ DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), _mm256_set1_epi32(255));
     __m256i t00, t01, t10, t11, wyTop, wyBottom;
     if constexpr (ConstV) {
-      // Eight samples within sixteen texels of the first that need no wrap.
-      const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(x0));
+      uint32_t first;
       __m256i rel;
-      if (first + 16 <= c.umask && Near16(x0, first, &rel)) {
+      const int window = RowWindow(c, x0, 1, &first, &rel);
+      if (window == 8) {
+        t00 = Pick8(rows.r0 + first, rel);
+        t01 = Pick8(rows.r0 + first + 1, rel);
+        t10 = Pick8(rows.r1 + first, rel);
+        t11 = Pick8(rows.r1 + first + 1, rel);
+      } else if (window == 16) {
         t00 = Pick16(rows.r0 + first, rel);
         t01 = Pick16(rows.r0 + first + 1, rel);
         t10 = Pick16(rows.r1 + first, rel);
