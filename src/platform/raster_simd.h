@@ -401,15 +401,18 @@ DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
       t11 = Gather8(tex, _mm256_or_si256(o1, x1));
       VerticalWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255)), &wyTop, &wyBottom);
     }
-    o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom);
     if constexpr (S == Sampler::LinearKey) {
-      const __m256i all = _mm256_and_si256(_mm256_and_si256(t00, t01), _mm256_and_si256(t10, t11));
+      // Outside a sprite every texel is keyed: nothing to filter.
       const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11));
       if (_mm256_movemask_ps(_mm256_castsi256_ps(any)) == 0) {
         o->keep = _mm256_setzero_si256();
-      } else if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) {
-        RenormaliseAtEdges(t00, t01, t10, t11, fx, wyBottom, o);
+        return;
       }
+    }
+    o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom);
+    if constexpr (S == Sampler::LinearKey) {
+      const __m256i all = _mm256_and_si256(_mm256_and_si256(t00, t01), _mm256_and_si256(t10, t11));
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) RenormaliseAtEdges(t00, t01, t10, t11, fx, wyBottom, o);
     }
   }
 }
