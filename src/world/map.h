@@ -10,3 +10,7 @@ void ClearMap();
 void ResetGameState(int16_t keepParty);
 // The world's own share of ResetGameState.
 void ResetWorldMapState();
+// Brings the building of an area id 2..512 down to rubble (its walls and objects gone, its cells
+// handed to the area beyond its far corner); other ids do nothing. Cells outside the grid are
+// left out.
+void CollapseBuilding(int16_t area);
