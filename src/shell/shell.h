@@ -87,6 +87,15 @@ void LoadMusicLoops();
 void LoadSound(int16_t soundId);
 void PlaySound(int16_t soundId, int32_t volume, int32_t pan, int16_t force);
 void StopAllSounds();
+// The sound recorder, for tests: while on, every PlaySound request is kept with its arguments
+// as passed, whether or not it is heard. Switching it on empties the list.
+struct SoundRecord {
+  int16_t id;
+  int32_t volume, pan;
+  int16_t force;
+};
+void RecordSounds(bool on);
+const std::vector<SoundRecord>& RecordedSounds();
 // Releases every loaded sound and the music loops (shutdown).
 void ReleaseAllSounds();
 // The buffer that holds an id's sound: the bank slot for 0..82, the static's buffer for -1, the

@@ -109,7 +109,20 @@ void LoadSound(int16_t soundId) {
   }
 }
 
+namespace {
+bool g_recordSounds = false;
+std::vector<SoundRecord> g_sounds;
+}  // namespace
+
+void RecordSounds(bool on) {
+  g_recordSounds = on;
+  g_sounds.clear();
+}
+
+const std::vector<SoundRecord>& RecordedSounds() { return g_sounds; }
+
 void PlaySound(int16_t soundId, int32_t volume, int32_t pan, int16_t force) {
+  if (g_recordSounds) g_sounds.push_back(SoundRecord{soundId, volume, pan, force});
   if (soundId < 0 || soundId >= kSoundSlots) return;
   if (SoundOn == 0) return;
   if (CityMapOpen == plat::kTrue) return;
