@@ -180,4 +180,5 @@ void DrawHud() {
     for (int i = 0; i < 7; ++i)
       DrawText(8, plat::S16(280 + 18 * i), DescriptionLines[static_cast<size_t>(i)], 0, 0, 0, kWhite);
   }
+  TurnWeaponRing();
 }

@@ -9,6 +9,9 @@ int16_t HudSlideOffset(int16_t h);
 void DrawRowMarkers(int16_t s);
 void DrawSkillDrum(int16_t s);
 void DrawWeaponRingAndInput(int16_t s);
+// The weapon ring's turn at the end of a panel frame: spinning while the panel slides, easing the
+// cursor entry round to the bottom while it is open.
+void TurnWeaponRing();
 // Adds to Score, held at 2^31 - 1.
 void AddScore(int64_t points);
 // The arcade texts: the title of a round (" " from 38), the bonus-round line of Round Mod 10

@@ -41,19 +41,21 @@ void DumpEnding(const std::vector<std::string>& args);
 // The party members' frame: their brain, then their actions and shots.
 void UpdatePartyMember();
 
-// ---- Routines of the player's rules that later work builds (placeholders until then) -------
+// ---- The player's rules ---------------------------------------------------------------------
 // One frame of the interrogation of a held leader.
 void RunInterrogation();
-// The selected skill; the selection rings opening.
+// The selected skill used (the selection sound on every call); the selection rings built from
+// the loadout and the panel opened.
 void UseSkill();
 void BuildSelectionRings();
 // The GPS radar in the lower right corner.
 void DrawGpsRadar();
-// The arcade round's frame; the screen fade and the death sequence.
-void UpdateArcadeRound();
-void HandlePlayerDeath();
 // The HUD panel while it slides.
 void DrawHud();
 // The placed C4 charges: with threatOnly -1 only tests whether they surround the house's
-// building; otherwise every charge goes off.
+// building (C4Threat); otherwise every charge goes off and every wired house comes down.
 void DetonateC4(int16_t threatOnly, int16_t house);
+
+// The arcade round's frame; the screen fade and the death sequence.
+void UpdateArcadeRound();
+void HandlePlayerDeath();

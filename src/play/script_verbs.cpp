@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "actors/actors.h"
 #include "actors/state.h"
 #include "effects/state.h"
 #include "platform/rt.h"
@@ -15,6 +16,8 @@
 #include "shell/state.h"
 #include "story/state.h"
 #include "terminal/state.h"
+#include "world/map_image.h"
+#include "world/placement.h"
 #include "world/state.h"
 
 namespace {
@@ -66,14 +69,70 @@ void DumpGame(const std::vector<std::string>& args) {
     if (EffectLife[static_cast<size_t>(i)] >= 1) ++live;
   add("EffectsLive", live);
   add("EffectUpper", EffectUpper);
+  add("HudSlide", HudSlide);
+  add("RingMode", RingMode);
+  add("WeaponRingCursor", WeaponRingCursor);
+  add("SkillCursor", SkillCursor);
+  add("SelectedSkill", SelectedSkill);
+  add("CityMapOpen", CityMapOpen);
+  for (int i = 15; i <= 19; ++i) add("Ammo" + std::to_string(i), Ammo[static_cast<size_t>(i)]);
+  add("GpsTimer", GpsTimer);
+  long long charges = 0, bombed = 0;
+  for (int16_t c : C4Placed) charges += c == plat::kTrue;
+  for (int16_t b : BombedBuildings) bombed += b > -1;
+  add("C4Charges", charges);
+  add("C4Countdown", C4Countdown);
+  add("C4Threat", C4Threat);
+  add("BombedCount", bombed);
+  add("HeldLeaderHouse", HeldLeaderHouse);
+  add("LeaderTaped", LeaderTaped);
+  add("InterrogationActive", InterrogationActive);
+  add("InterrogationHealth", InterrogationHealth);
+  add("InterrogationWill", InterrogationWill);
+  add("SiteCount", SiteCount);
   add("RndDraws", static_cast<long long>(plat::RndDraws()));
   std::ofstream out(args[0], std::ios::trunc);
   for (const auto& [name, v] : f) out << name << ' ' << v << '\n';
 }
 
+// A number argument, or false when it is none.
+bool Number(const std::string& text, int16_t& out) {
+  try {
+    size_t used = 0;
+    const long v = std::stol(text, &used);
+    if (used != text.size() || v < -32768 || v > 32767) return false;
+    out = static_cast<int16_t>(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// "dump place X Y": the player placed at world pixels (X, Y) as a map entry places him.
+void Place(const std::vector<std::string>& args) {
+  int16_t x = 0, y = 0;
+  if (args.size() < 2 || !Number(args[0], x) || !Number(args[1], y)) return;
+  PlacePlayer(x, y, 1);
+}
+
+// "dump spawn KIND X Y": an NPC of the kind at world pixels (X, Y).
+void Spawn(const std::vector<std::string>& args) {
+  int16_t kind = 0, x = 0, y = 0;
+  if (args.size() < 3 || !Number(args[0], kind) || !Number(args[1], x) || !Number(args[2], y)) return;
+  SpawnNpc(x, y, kind, 0, 0);
+}
+
+// "dump map FILE": the map's picture at four pixels a cell.
+void MapPicture(const std::vector<std::string>& args) {
+  if (!args.empty()) SaveMapPng(args[0], 4);
+}
+
 }  // namespace
 
 void RegisterPlayScriptVerbs() {
+  plat::RegisterScriptVerb("place", Place);
+  plat::RegisterScriptVerb("spawn", Spawn);
+  plat::RegisterScriptVerb("map", MapPicture);
   plat::RegisterScriptVerb("game", DumpGame);
   RegisterMusicScriptVerbs();
   plat::RegisterScriptVerb("ending", DumpEnding);

@@ -56,6 +56,18 @@ inline int16_t InventoryScroll = 0;
 // The weapon ring's gear codes in ring order; the lone -1 until the rings are first built (the
 // panel draws nothing before that).
 inline std::vector<int16_t> WeaponRing{-1};
+// The learned skills in skill order; the lone -1 when none is learned (or before the first build).
+inline std::vector<int16_t> SkillRing{-1};
+// The highlighted entries of the two rings (indexes; kept between openings, clamped before use).
+inline int16_t WeaponRingCursor = 0;
+inline int16_t SkillCursor = 0;
+// The weapon ring's turn in degrees 0..360, the skill drum's scroll in pixels, and the y of the
+// row markers (0 before the first use).
+inline int16_t RingAngle = 0;
+inline int16_t SkillScroll = 0;
+inline int16_t RowMarkerY = 0;
+// The skill the drum shows selected; the quick-special key repeats it.
+inline int16_t SelectedSkill = 0;
 // 0 when no sector change runs; 1..30 while one fades (one step per frame).
 inline int16_t SectorFade = 0;
 // The sector to enter (0..2 stored sectors, 5 the key sector; -1 fades without a switch) and

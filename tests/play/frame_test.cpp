@@ -36,7 +36,6 @@ TEST(GameFrame, RunsTheEffectsTheStreetViewThenTheArcadeRoundAndTheFade) {
   EXPECT_EQ(EffectLife[0], 8) << "the effects ran";
   EXPECT_EQ(RoundTimer, 1) << "the arcade round ran";
   EXPECT_EQ(ScreenFade, 46) << "and the fade";
-  EXPECT_EQ(Calls("DrawGpsRadar"), 0);
 }
 
 TEST(GameFrame, TheRadarCountsDownAndTheChatAndGlowOnlyInNetworkPlay) {
@@ -45,8 +44,7 @@ TEST(GameFrame, TheRadarCountsDownAndTheChatAndGlowOnlyInNetworkPlay) {
   RunGameFrame();
   RunGameFrame();
   RunGameFrame();
-  EXPECT_EQ(GpsTimer, 0);
-  EXPECT_EQ(Calls("DrawGpsRadar"), 2);
+  EXPECT_EQ(GpsTimer, 0) << "counted down while the radar shows";
   // The chat lines count their scroll timer down once a frame.
   ConsoleLineTimer = 50;
   RunGameFrame();

@@ -114,7 +114,8 @@ TEST_F(Hud, InventoryCountAndArc) {
   Frame(15);
   ASSERT_NE(Text("0/64"), nullptr);
   EXPECT_EQ(Text("0/64")->y, 8);
-  EXPECT_TRUE(RecordedBlits().size() == 4) << "only the resource icons";
+  for (const auto& b : RecordedBlits())
+    EXPECT_FALSE(b.rect.top >= 64 && b.rect.top < 128 && b.rect.left >= 256) << "no item icon";
   for (int k = 0; k < 12; ++k) Inventory[static_cast<size_t>(k)] = static_cast<int16_t>(k);
   SelectedItemSlot = 5;
   InventoryScroll = 160;

@@ -238,12 +238,18 @@ TEST(Movement, AfterTheDyingPoseThePlayerStandsAgain) {
 
 TEST(Movement, TheKeysFireTheSkillAndOpenTheRings) {
   CleanPlayer();
+  SkillsLearned[SkillGps] = plat::kTrue;
+  SelectedSkill = SkillGps;
+  Ammo[AmmoElectronics] = 1;
   QuickSpecialHeld = plat::kTrue;
   MenuHeld = plat::kTrue;
   UpdateWorld();
   EXPECT_EQ(QuickSpecialHeld, 0);
-  EXPECT_EQ(Calls("UseSkill"), 1);
-  EXPECT_EQ(Calls("BuildSelectionRings"), 1);
+  EXPECT_EQ(GpsTimer, 2000) << "the selected skill repeated";
+  EXPECT_EQ(HudSlide, 1) << "the panel opens";
+  EXPECT_EQ(WeaponRing.back(), GearMap);
+  WeaponRing = {-1};
+  HudSlide = 0;
 }
 
 TEST(Movement, TheBikeAcceleratesTowardTwentyAndSkidsWhenItTurns) {
