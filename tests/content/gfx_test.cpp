@@ -310,6 +310,29 @@ TEST_F(Pictures, GlyphsFitTheAdvancesTheGameSetsThemBy) {
 
 namespace {
 
+// The drum's 24 skill icons: each a picture of its own, drawn inside a key-black rim.
+TEST_F(Pictures, TheSkillIconsAreInkedInsideTheirRimAndAllDiffer) {
+  const Bmp& b = Loaded()["banshee.bmp"];
+  ASSERT_EQ(b.w, 256);
+  std::vector<std::vector<uint32_t>> cells;
+  for (int s = 0; s < 24; ++s) {
+    const int x0 = (s & 7) * 32, y0 = (s / 8 + 5) * 32;
+    std::vector<uint32_t> cell;
+    int ink = 0, rim = 0;
+    for (int y = y0; y < y0 + 32; ++y)
+      for (int x = x0; x < x0 + 32; ++x) {
+        const uint32_t p = b.px[static_cast<size_t>(y) * 256 + static_cast<size_t>(x)];
+        cell.push_back(p);
+        const bool edge = x == x0 || y == y0 || x == x0 + 31 || y == y0 + 31;
+        if (!KeyedAt16(p)) (edge ? rim : ink) += 1;
+      }
+    EXPECT_EQ(rim, 0) << "skill " << s << " touches its cell's edge";
+    EXPECT_GT(ink, 100) << "skill " << s << " is (nearly) empty";
+    for (size_t o = 0; o < cells.size(); ++o) EXPECT_NE(cells[o], cell) << "skills " << o << " and " << s;
+    cells.push_back(cell);
+  }
+}
+
 // Pieces that are stretched with bilinear filtering take half of each edge sample from the
 // texel just beyond the piece (wrapping round the sheet). Those texels must be key black, or
 // the neighbour shows as a coloured line along the piece's edge.
