@@ -56,7 +56,7 @@ void Lethal(int i) {
   DamageActor(static_cast<int16_t>(i), NpcHealth[s] + 1000, 0, 0, 0, 0, 0);
 }
 
-// Test helper: kill N | boss — lethal damage through the game's own path.
+// Test helper: kill N | all | boss — lethal damage through the game's own path.
 void Kill(const std::vector<std::string>& args) {
   if (args.empty()) return;
   if (args[0] == "boss") {
@@ -65,6 +65,11 @@ void Kill(const std::vector<std::string>& args) {
       if (Killable(i) && NpcKind[static_cast<size_t>(i)] == KindBoss) boss = i;
     if (boss < 0) boss = SpawnNpc(plat::S16(PlayerX + 200), PlayerY, KindBoss, 0, 0);
     if (boss >= 0) Lethal(boss);
+    return;
+  }
+  if (args[0] == "all") {
+    for (int i = 0; i < kNpcSlots; ++i)
+      if (Killable(i) && NpcKind[static_cast<size_t>(i)] != KindBoss) Lethal(i);
     return;
   }
   int want = std::atoi(args[0].c_str());

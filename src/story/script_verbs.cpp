@@ -18,6 +18,26 @@
 
 namespace {
 
+bool LockedDoor(int x, int y) {
+  const int16_t d = Entrance(x, y);
+  return d > 0 && d <= BuildingKind.Last() && BuildingKind[BuildingNumber(d)] == BuildingLocked;
+}
+
+int LockedDoorCells() {
+  int n = 0;
+  for (int x = 0; x < kMapSize; ++x)
+    for (int y = 0; y < kMapSize; ++y) n += LockedDoor(x, y) ? 1 : 0;
+  return n;
+}
+
+// Where a sector change places the player: the centre of the entry's exit building.
+std::pair<long long, long long> EntryCentre() {
+  const int16_t b = NextSectorEntry >= 0 && NextSectorEntry < 4 ? ExitBuildings[static_cast<size_t>(NextSectorEntry)] : -1;
+  if (!IsBuildingArea(b)) return {-1, -1};
+  const CellRect& r = AreaRect(b);
+  return {(r.left + plat::IDiv(r.right - r.left, 2)) * 64 + 32, (r.top + plat::IDiv(r.bottom - r.top, 2)) * 64 + 32};
+}
+
 void DumpStory(const std::vector<std::string>& args) {
   if (args.empty()) return;
   std::vector<std::pair<std::string, long long>> f;
@@ -77,11 +97,21 @@ void DumpStory(const std::vector<std::string>& args) {
   add("JobTarget", JobTarget);
   add("Cash", Cash);
   add("PlayerHealth", PlayerHealth);
+  add("PlayerX", PlayerX);
+  add("PlayerY", PlayerY);
+  const auto [ex, ey] = EntryCentre();
+  add("EntryCentreX", ex);
+  add("EntryCentreY", ey);
+  add("ArmorHits", ArmorHits);
+  add("PlayerWeapon", PlayerWeapon);
+  for (size_t i = 0; i < Inventory.size(); ++i) addN("Inventory", i, Inventory[i]);
   for (size_t m = 0; m < PartyPresent.size(); ++m) {
     addN("PartyPresent", m, PartyPresent[m]);
     addN("PartyHealth", m, PartyHealth[m]);
     addN("PartyInfection", m, PartyInfection[m]);
+    addN("PartyAmmo", m, PartyAmmo[m]);
   }
+  add("LockedDoors", LockedDoorCells());
   add("MissionRunning", MissionRunning);
   add("Objective", Objective);
   add("CurrentStage", CurrentStage);
@@ -110,6 +140,33 @@ bool AtCentrePixelOf(int area) {
   PlayerX = plat::S16(plat::Near((r.right - r.left) / 2.0 + r.left) * 64 + 32);
   PlayerY = plat::S16(plat::Near((r.bottom - r.top) / 2.0 + r.top) * 64 + 32);
   return true;
+}
+
+// In the middle of the cell just inside a locked door of the key sector, facing it, so one step
+// forward touches it. A door stands on the edge its cell owns: the east one in a block's right
+// column, else the south one.
+void AtLockedDoor() {
+  for (int x = 1; x < kMapSize - 1; ++x)
+    for (int y = 1; y < kMapSize - 1; ++y) {
+      if (!LockedDoor(x, y)) continue;
+      const int16_t area = CellBuilding(x, y);
+      if (!IsBuildingArea(area)) continue;
+      PlaceAt(x, y, 32, 32);
+      PlayerAngle = x == AreaRect(area).right ? 0 : 90;
+      return;
+    }
+}
+
+// Two cells inside the first door a siege sends its attackers through, facing it, in the same
+// area, so the door is in view.
+void AtSiegeDoor() {
+  static const int kIn[4][3] = {{0, 3, 270}, {0, -2, 90}, {3, 0, 180}, {-2, 0, 0}};
+  for (size_t k = 0; k < 4; ++k) {
+    if (SiegeEntranceOpen[k] != plat::kTrue) continue;
+    PlaceAt(SiegeEntranceX[k] + kIn[k][0], SiegeEntranceY[k] + kIn[k][1], 32, 32);
+    PlayerAngle = static_cast<int16_t>(kIn[k][2]);
+    return;
+  }
 }
 
 // Two cells outside the building's door, facing it, so real keys walk the player in.
@@ -180,8 +237,9 @@ int ObjectiveArea() {
   return -1;
 }
 
-// goto [door] house rebel|civilian|swat|owned|H, exit E, key K, reward, trapdoor, siteN (any
-// site of the area), objective. The frame's own area check enters the building, except for trapdoor, which raises
+// goto [door] house rebel|civilian|swat|owned|H, exit E, key K [aside], reward, trapdoor, siteN
+// (any site of the area), objective, locked, siegedoor. The frame's own area check enters the
+// building, except for trapdoor, which raises
 // the trap door that the rare draw of an ordinary building gives.
 void Goto(const std::vector<std::string>& args) {
   size_t a = 0;
@@ -201,8 +259,13 @@ void Goto(const std::vector<std::string>& args) {
   } else if (what == "exit") {
     go(ExitBuildings[number(arg, 3)]);
   } else if (what == "key") {
-    if (!door) AtCentrePixelOf(KeyBuilding[number(arg, 9)]);
-    else go(KeyBuilding[number(arg, 9)]);
+    const int16_t b = KeyBuilding[number(arg, 9)];
+    if (door) go(b);
+    else if (AtCentrePixelOf(b) && a + 2 < args.size() && args[a + 2] == "aside") PlayerX = plat::S16(PlayerX - 64);
+  } else if (what == "locked") {
+    AtLockedDoor();
+  } else if (what == "siegedoor") {
+    AtSiegeDoor();
   } else if (what == "reward") {
     if (!door) AtCentrePixelOf(RewardBuilding);
     else go(RewardBuilding);
