@@ -295,7 +295,7 @@ void Goto(const std::vector<std::string>& args) {
 // Test helper: what a house-menu row, an item or a fight would set, until those exist.
 //   close | talk | takeover   the menu closed, the leader's story, the hostile takeover
 //   own C                     the house's control := C (3 the Stimulyte deal, 2 supply due)
-//   job H                     a job running to house H
+//   job H|here [P]            a delivery running to house H (here: this one), paying P
 //   mission O | nomission     a story mission with objective O running, or none
 //   health N | strength N     the player's health, the house's strength
 //   deadline K                the day clock K ticks before the running job's deadline
@@ -321,7 +321,9 @@ void Row(const std::vector<std::string>& args) {
     HouseStrength[static_cast<size_t>(h)] = plat::S16(v);
   } else if (what == "job") {
     JobActive = plat::kTrue;
-    JobTarget = plat::S16(v);
+    JobTarget = args.size() > 1 && args[1] == "here" ? h : plat::S16(v);
+    JobIsEscort = 0;
+    if (args.size() > 2) JobPay = plat::S16(std::atoi(args[2].c_str()));
   } else if (what == "mission") {
     MissionRunning = plat::kTrue;
     Objective = plat::S16(v);

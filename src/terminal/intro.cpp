@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/rt.h"
 #include "platform/script.h"
+#include "platform/sound.h"
 #include "platform/surface.h"
 #include "platform/time.h"
 #include "play/play.h"
@@ -121,6 +122,9 @@ void HandOver() {
   Progress[2] = 1;
   SaveAccount();
   EnterArea(0, plat::kTrue);
+  // The last frames wrote every level 0 without stopping the loops that faded out with them:
+  // left playing, the mixer would take them for silent and never stop them.
+  for (plat::SoundRef m : MusicLoops) plat::SoundStop(m);
   ScreenMode = ScreenModeGame;
   ScreenFade = 100;
   plat::D3D().BeginScene();

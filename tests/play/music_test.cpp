@@ -18,6 +18,7 @@
 #include "world/state.h"
 #include "actors/actors.h"
 #include "fixture.h"
+#include "music_steps.h"
 
 namespace {
 
@@ -194,41 +195,7 @@ TEST_F(Music, TheGameFrameRatesTheStreet) {
   playtest::CleanPlayer();
   const std::string old = plat::ProgramDir();
   plat::SetProgramDir(DM_DIST_DIR);  // the NPCs' pictures
-  NoiseOn = plat::kTrue;
-  SpawnQuota = {};
-  struct Step {
-    const char* what;
-    int zombies;
-    int16_t distance;
-    bool boss;
-    int low, high;  // the band of the danger score
-  } steps[] = {
-      {"nobody near", 0, 0, false, 0, 9},
-      {"two zombies at 100 px", 2, 100, false, 20, 49},
-      {"ten zombies at 50 px", 10, 50, false, 100, 250},
-      {"a boss", 0, 0, true, 5000, 5100},
-      {"nobody again", 0, 0, false, 0, 9},
-  };
-  for (const Step& s : steps) {
-    NpcActive.fill(0);
-    for (int i = 0; i < s.zombies; ++i)
-      SpawnNpc(static_cast<int16_t>(PlayerX + s.distance), static_cast<int16_t>(PlayerY + 3 * i), KindZombie, -1, 0);
-    if (s.boss) SpawnNpc(static_cast<int16_t>(PlayerX + 3000), PlayerY, KindBoss, -1, 0);
-    for (int f = 0; f < 50; ++f) {
-      RunGameFrame();
-      ASSERT_TRUE(CheckNpcTables().empty()) << s.what << " frame " << f;
-    }
-    EXPECT_GE(MusicDanger, s.low) << s.what;
-    EXPECT_LE(MusicDanger, s.high) << s.what;
-    for (int l = 1; l < 9; ++l)
-      if (plat::SoundStatus(MusicLoops[U(l)]) != 0) EXPECT_GT(MusicLevel[U(l)], 0) << s.what << " layer " << l;
-  }
-  EXPECT_EQ(plat::SoundStatus(MusicLoops[0]), plat::kStatusPlaying | plat::kStatusLooping);
-  // Noise off: the frame's calls change nothing.
-  NoiseOn = 0;
-  const auto levels = MusicLevel;
-  for (int f = 0; f < 30; ++f) RunGameFrame();
-  EXPECT_EQ(MusicLevel, levels);
+  music_steps::RateTheSurroundings(RunGameFrame);
   plat::SetProgramDir(old);
 }
 

@@ -2,8 +2,8 @@
 # A scripted headless run of the real program in the persistent world, seeded and on the fast
 # clock, on a copy of its folder: a new user with the world built for it starts the story, then
 # with goto and real keys visits a rebel, a civilian, a SWAT and an owned house, an ordinary
-# building twice, hears a leader's story, is healed by a gypsy, gets a Stimulyte supply, has a job
-# checked at its target, takes over a rebel house of strength 2 and wins the siege against its 20
+# building twice, hears a leader's story, is healed by a gypsy, gets a Stimulyte supply, is paid for a
+# delivery there, takes over a rebel house of strength 2 and wins the siege against its 20
 # attackers, is refused an exit during a mission, goes down the trap door into the sewers and up
 # the ladder, by the elevator to the compound and back during a mission that asks for each, and
 # through a raised trap door into the key sector (a block filled and cleared, its key, a locked
@@ -64,9 +64,9 @@ go building; look; story building.txt; game building-game.txt; shot loot-sites.p
 go door again; wait_ 6; go again; look; story building-again.txt; game building-again-game.txt
 shot guard-squad.png
 
-# The gypsy healer heals a hurt player; a job to that house is checked there too.
+# The gypsy healer heals a hurt player; a delivery to that house is paid there too.
 go gypsy; look; row health 40; story gypsy.txt
-row job 0
+row job here 37
 attack; wait_ 3; story healed.txt; wait_ 20; shot healer.png; wait_ 300; row close; hold
 
 # A hostile takeover of a rebel house of strength 2: the siege allows four NPC slots in use, and
@@ -141,6 +141,10 @@ grep -q '^PendingScript "say/-2/Here.s a fresh batch of stimulyte, boss."' "$out
 [ "$(val building.txt SiteX0)" = 0 ] || fail "building.txt: site 0 not put out of play"
 [ "$(val building-again.txt SiteCount)" = -1 ] || fail "building-again.txt: new loot in a recent building"
 is healed.txt PlayerHealth 99
+is healed.txt JobActive 0
+is healed.txt Cash $(($(val gypsy.txt Cash) + 37))
+# The pay's words come last and replace the healer's.
+! grep -q '^PendingScript ".*heal' "$out/healed.txt" || fail "healed.txt: the healer's words, not the pay's"
 is refused.txt SectorFade 0
 is refused.txt CurrentSector 0
 is refused-after.txt CurrentSector 0
@@ -170,8 +174,10 @@ same() {
   # The character regenerates: 2 points every 200 frames while he moves or is hit.
   local h0 h1; h0=$(val "$a" PlayerHealth); h1=$(val "$b" PlayerHealth)
   [ "$h1" = "$h0" ] || [ "$h1" = $((h0 + 2)) ] || fail "$a -> $b: health $h0 became $h1"
-  for f in ArmorHits PlayerWeapon $(seq -f 'Inventory%g' 0 63) \
-           $(seq -f 'PartyHealth%g' 0 3) $(seq -f 'PartyAmmo%g' 0 3); do
+  # The members who came along (a survivor met on arrival may join besides).
+  local m members=""
+  for m in 0 1 2 3; do [ "$(val "$a" PartyPresent$m)" = -1 ] && members+=" PartyPresent$m PartyHealth$m PartyAmmo$m"; done
+  for f in ArmorHits PlayerWeapon $(seq -f 'Inventory%g' 0 63) $members; do
     [ "$(val "$a" $f)" = "$(val "$b" $f)" ] || fail "$a -> $b: $f $(val "$a" $f) became $(val "$b" $f)"
   done
 }
