@@ -30,6 +30,8 @@
 #include "story/state.h"
 #include "terminal/state.h"
 #include "terminal/terminal.h"
+#include "effects/state.h"
+#include "net/state.h"
 #include "world/state.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +72,12 @@ class EpisodeRun : public ::testing::Test {
     GammaSupported = plat::kTrue;
     InitGammaControl();
     MousePressed = plat::kTrue;  // the splash skips to its end
+    soundOn_ = SoundOn;
+    // The terminal as the program starts it, whatever the tests before left.
+    UserName.clear();
+    ScreenMode = ScreenModeTerminal;
+    OpenWorld = ArcadeMode = SessionPaused = EpisodeEnded = MiniGameActive = 0;
+    Hosting = Joined = NetGame = 0;
     LoadGraphics();
     ShowTerminalMenu(0);
     GraphicsReady = plat::kTrue;
@@ -89,6 +97,15 @@ class EpisodeRun : public ::testing::Test {
     SessionResumable = 0;
     NpcActive.fill(0);
     NoiseOn = 0;
+    SoundOn = soundOn_;
+    UserName.clear();
+    Episode = CurrentSector = MapStyle = 0;
+    CurrentArea = PlayerArea = 0;
+    JobActive = SiegeCount = HouseMenuOpen = ReturnToHouseMenu = FollowEffectKind = 0;
+    SwatStanding = RebelStanding = 5;
+    SpawnQuota = {};
+    Progress.fill(0);
+    PartyPresent.fill(0);
     SetGammaTint(0, 0, 0, 0, 0);
     // The shots stay beside the build's other test pictures.
     const fs::path keep = fs::path(DM_DIST_DIR) / ".." / "tests" / "play" / "episode";
@@ -126,6 +143,7 @@ class EpisodeRun : public ::testing::Test {
   fs::path dir_;
   std::string old_;
   bool closed_ = false;
+  int16_t soundOn_ = 0;
 };
 
 TEST_F(EpisodeRun, TheIntroTheCityTheEndingAndTheNextEpisodes) {
