@@ -2,6 +2,7 @@
 // opening puts on them, their input, the weapon ring's places and turn, the skill drum and the
 // row markers.
 #include <cmath>
+#include <filesystem>
 
 #include "platform/device.h"
 #include "platform/display.h"
@@ -377,6 +378,53 @@ TEST_F(Rings, TheRowMarkersFollowTheRowAndLightUpTheTurn) {
   EXPECT_EQ(plat::D3D().Records().size(), 1u);
   HouseMenuOpen = 0;
   RingInput = 0;
+}
+
+// The weapon ring with every gear entry and the drum's 24 icons, for a look
+// (build/tests/play/hud): rings-weapons.png the ring open with the marks and rounds;
+// skill-icons.png each skill as the drum's selected entry with its name, four to a row.
+TEST_F(Rings, ScreenshotsOfTheRingAndTheSkillIcons) {
+  if (!BansheeSheet || !MiscSheet) GTEST_SKIP() << "no generated pictures";
+  LoadSheet(TextSheet, "\\gfx\\text.bmp", true, 256, 256, true);
+  const std::string dir = std::string(DM_DIST_DIR) + "/../tests/play/hud";
+  std::filesystem::create_directories(dir);
+  for (int w = 0; w <= 14; ++w) {
+    WeaponsOwned[static_cast<size_t>(w)] = plat::kTrue;
+    Ammo[static_cast<size_t>(w)] = static_cast<int16_t>(5 * w + 3);
+  }
+  Ammo[AmmoMedkits] = 4;
+  EquipWeapon(WeaponShotgun, 0, -1);
+  BuildSelectionRings();
+  ASSERT_EQ(WeaponRing.size(), 16u);
+  WeaponRingCursor = 12;
+  PlayerHealth = 0;
+  auto frame = [](int16_t slide) {
+    SkipDrawing = 0;
+    plat::D3D().BeginScene();
+    plat::ColorFill(plat::BackBuffer(), nullptr, plat::Rgb(70, 74, 70));
+    HudSlide = slide;
+    DrawHud();
+    plat::D3D().EndScene();
+  };
+  for (int n = 0; n < 12; ++n) frame(15);
+  ASSERT_TRUE(plat::SavePng(dir + "/rings-weapons.png", plat::BackBuffer().Pixels(), 640, 480));
+  // The icons: the drum's selected entry of each skill, cut out and laid out in a grid.
+  for (int s = 0; s < 24; ++s) SkillsLearned[static_cast<size_t>(s)] = plat::kTrue;
+  BuildSelectionRings();
+  std::vector<uint32_t> grid(640 * 480, plat::Rgb(20, 20, 24));
+  for (int s = 0; s < 24; ++s) {
+    SkillCursor = static_cast<int16_t>(s);
+    SkillScroll = static_cast<int16_t>(32 * s);
+    frame(15);
+    const uint32_t* px = plat::BackBuffer().Pixels();
+    const int gx = (s % 4) * 160, gy = (s / 4) * 80;
+    for (int y = 0; y < 72; ++y)
+      for (int x = 0; x < 156; ++x)
+        grid[static_cast<size_t>(gy + 4 + y) * 640 + static_cast<size_t>(gx + 2 + x)] =
+            px[static_cast<size_t>(305 + y) * 640 + static_cast<size_t>(246 + x)];
+  }
+  ASSERT_TRUE(plat::SavePng(dir + "/skill-icons.png", grid.data(), 640, 480));
+  SkillsLearned.fill(0);
 }
 
 }  // namespace

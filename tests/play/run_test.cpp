@@ -180,19 +180,58 @@ std::vector<long long> RuleState() {
   return v;
 }
 
-// 300 frames of walking round, turning and firing while the NPCs come.
+// What the catch-up runs play: 0 walking, turning and firing; 1 the HUD panel, skills, C4
+// charges and an interrogation's shocks.
+int g_catchUpPlay = 0;
+
+// One frame's keys of the panel run: the panel held open and its input, the quick-special key,
+// and from frame 200 the Attack key that shocks the held leader.
+void PanelKeys(int f) {
+  const int c = f % 100;
+  MenuHeld = c < 40 && f < 200 ? plat::kTrue : 0;
+  if (HudSlide > 0) {
+    if (c == 14 || c == 24) RingInput = 2;
+    if (c == 16) RingInput = 5;
+    if (c == 18 || c == 28) RingInput = 3;
+    if (c == 20) RingInput = 1;
+    if (c == 26) RingInput = 4;
+  }
+  QuickSpecialHeld = c == 60 ? plat::kTrue : 0;
+  AttackHeld = f >= 200 && f % 7 == 0 ? plat::kTrue : 0;
+  if (f == 200) {
+    SiteX[0] = static_cast<int16_t>(PlayerX / 64);
+    SiteY[0] = static_cast<int16_t>(PlayerY / 64 - 1);
+    HeldLeaderHouse = 0;
+    LeaderTaped = plat::kTrue;
+    InterrogationActive = plat::kTrue;
+    InterrogationHealth = InterrogationWill = 10000;
+    ShockActive = 0;
+  }
+}
+
+// 300 frames of walking round, turning and firing while the NPCs come (or of the panel run).
 std::vector<long long> PlayFrames(int16_t skip, int frames) {
   SoundOn = plat::kTrue;
   ControlStyle = 0;
+  RecordSounds(true);
   for (int f = 0; f < frames; ++f) {
-    ForwardHeld = f % 100 < 70 ? plat::kTrue : 0;
-    TurnLeftHeld = f % 50 < 8 ? plat::kTrue : 0;
-    AttackHeld = f % 40 >= 25 ? plat::kTrue : 0;
+    if (g_catchUpPlay == 1) {
+      PanelKeys(f);
+    } else {
+      ForwardHeld = f % 100 < 70 ? plat::kTrue : 0;
+      TurnLeftHeld = f % 50 < 8 ? plat::kTrue : 0;
+      AttackHeld = f % 40 >= 25 ? plat::kTrue : 0;
+    }
     SkipDrawing = skip;
     RunGameFrame();
     SkipDrawing = 0;
   }
   std::vector<long long> state = RuleState();
+  for (const SoundRecord& r : RecordedSounds()) {
+    state.push_back(r.id);
+    state.push_back(r.force);
+  }
+  RecordSounds(false);
   SoundOn = 0;
   return state;
 }
@@ -208,7 +247,27 @@ std::string RuleItem(size_t i) {
   if (i < head) return kHead[i];
   if (i < head + npcs)
     return "Npc" + std::string(kNpc[(i - head) % std::size(kNpc)]) + "[" + std::to_string((i - head) / std::size(kNpc)) + "]";
-  return "effect or sound item " + std::to_string(i - head - npcs);
+  return "effect, sound or sound request item " + std::to_string(i - head - npcs);
+}
+
+// The panel run's loadout: every skill, resources for the skills, charges round the player and
+// a countdown that sets them off, a house to hold the leader of.
+void PanelRunStart() {
+  for (int sk = 0; sk <= 23; ++sk) SkillsLearned[static_cast<size_t>(sk)] = plat::kTrue;
+  for (int w : {WeaponKnife, WeaponHandgun, WeaponShotgun}) WeaponsOwned[static_cast<size_t>(w)] = plat::kTrue;
+  Ammo[WeaponShotgun] = 30;
+  Ammo[AmmoMedkits] = 3;
+  for (int i = AmmoHardware; i <= AmmoFood; ++i) Ammo[static_cast<size_t>(i)] = 9;
+  PlayerHealth = 60;
+  for (int k = 0; k < 3; ++k) {
+    C4Placed[static_cast<size_t>(k)] = plat::kTrue;
+    C4TileX[static_cast<size_t>(k)] = static_cast<int16_t>(PlayerX / 64 + 3 + k);
+    C4TileY[static_cast<size_t>(k)] = static_cast<int16_t>(PlayerY / 64 + 2);
+  }
+  C4Countdown = 140;
+  LeaderTorsoLook[0] = 16;
+  SkillCursor = 8;
+  RingMode = 1;
 }
 
 struct CatchUpCase {
@@ -227,6 +286,7 @@ std::string CompareCatchUp(const CatchUpCase& k, int frames) {
   PowerUpKind = k.powerUp;
   PowerUpTimer = k.powerUp ? 250 : 0;
   PlayerHealth = k.health;
+  if (g_catchUpPlay == 1) PanelRunStart();
   int fds[2];
   if (::pipe(fds) != 0) return "no pipe";
   const pid_t child = ::fork();
@@ -298,6 +358,23 @@ TEST_F(ArcadeRun, CatchUpFramesRunTheSameRulesAsDrawnFrames) {
   }
   PowerUpKind = PowerUpTimer = 0;
   Round = 0;
+}
+
+// The HUD panel's rules (its slide, the rings' input, the skills they use), the C4 countdown and
+// blast and an interrogation's shocks all run in catch-up frames as in drawn ones.
+TEST_F(ArcadeRun, CatchUpFramesRunThePanelSkillsChargesAndShocksAlike) {
+  g_catchUpPlay = 1;
+  EXPECT_EQ(CompareCatchUp({1919, 0, 0, 60}, 300), "");
+  EXPECT_EQ(C4Countdown, 0) << "the charges went off";
+  EXPECT_EQ(InterrogationActive, 0) << "the leader broke or died";
+  EXPECT_LT(Ammo[AmmoHardware] + Ammo[AmmoElectronics], 18) << "the rings used skills";
+  g_catchUpPlay = 0;
+  InterrogationActive = 0;
+  HeldLeaderHouse = -1;
+  LeaderTaped = 0;
+  SkillsLearned.fill(0);
+  MenuHeld = AttackHeld = 0;
+  HudSlide = 0;
 }
 
 }  // namespace
