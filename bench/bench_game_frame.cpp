@@ -1,5 +1,6 @@
 // Cost of one whole drawn game frame: the round-5 arcade moment with the announcement and the
-// strip; the same street as a story-world frame with the HUD panel held open; and a worst case
+// strip; the same street as a story-world frame with the HUD panel held open, and with its full
+// rings turning and the radar on; and a worst case
 // of 64 NPC slots of every arcade kind, 513 live effects and Thunder Head running.
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,26 @@ void HudMoment() {
   MenuHeld = plat::kTrue;
 }
 
+// The panel moment with the full rings: 16 gear entries, 24 skills on the drum, and the GPS
+// radar over 48 NPC slots in use.
+void RingsMoment() {
+  HudMoment();
+  WeaponRing = {7, 8, 0, 1, 2, 3, 9, 10, 13, 4, 5, 6, 14, 11, 15, 16};
+  for (int16_t w : WeaponRing)
+    if (w < 15) Ammo[static_cast<size_t>(w)] = 50;
+  SkillRing.clear();
+  for (int16_t k = 0; k < 24; ++k) {
+    SkillsLearned[static_cast<size_t>(k)] = plat::kTrue;
+    SkillRing.push_back(k);
+  }
+  SkillCursor = 10;
+  SkillScroll = 320;
+  GpsTimer = 2000;
+  for (int i = 0; i < kNpcSlots && game_fixture::NpcsInUse() < 48; ++i)
+    SpawnNpc(plat::N16(PlayerX - 1500 + plat::Rnd() * 3000), plat::N16(PlayerY - 1500 + plat::Rnd() * 3000),
+             KindZombie, 0, 0);
+}
+
 // 64 NPC slots of mixed kinds and states, the pool full with the fight's mix, Thunder Head on.
 void WorstMoment() {
   const int16_t kinds[] = {KindZombie, KindInfected, KindDog, KindZombie2};
@@ -93,6 +114,7 @@ void Run(benchmark::State& state, void (*extra)(), const char* name) {
   state.counters["npcs"] = game_fixture::NpcsInUse();
   state.counters["effects"] = game_fixture::LiveEffects();
   SkipDrawing = 0;
+  int frame = 0;
   for (auto _ : state) {
     state.PauseTiming();
     game_fixture::Restore(moment);
@@ -100,7 +122,9 @@ void Run(benchmark::State& state, void (*extra)(), const char* name) {
     ScreenFade = DeathFadeTimer = 0;
     ScreenMode = ScreenModeGame;
     ArcadeMode = arcade;
-    if (extra == HudMoment) HudSlide = 15;
+    if (extra == HudMoment || extra == RingsMoment) HudSlide = 15;
+    // The rings turn by one entry every tenth frame.
+    if (extra == RingsMoment && frame++ % 10 == 0) RingInput = 2;
     state.ResumeTiming();
     DrawnFrame();
   }
@@ -111,14 +135,19 @@ void Run(benchmark::State& state, void (*extra)(), const char* name) {
   HudSlide = 0;
   PartyPresent.fill(0);
   WeaponRing = {-1};
+  SkillRing = {-1};
+  SkillsLearned.fill(0);
+  GpsTimer = 0;
 }
 
 void BM_GameFrame(benchmark::State& state) { Run(state, nullptr, "game-frame"); }
 void BM_GameFrameHud(benchmark::State& state) { Run(state, HudMoment, "game-frame-hud"); }
+void BM_GameFrameRings(benchmark::State& state) { Run(state, RingsMoment, "game-frame-rings"); }
 void BM_GameFrameWorst(benchmark::State& state) { Run(state, WorstMoment, "game-frame-worst"); }
 
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameHud)->Name("BM_GameFrame/hud")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameRings)->Name("BM_GameFrame/rings")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameWorst)->Name("BM_GameFrame/worst")->Unit(benchmark::kMillisecond);
 
 }  // namespace
