@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/rt.h"
+#include "play/play.h"
+#include "shell/state.h"
+#include "terminal/state.h"
 #include "story/houses.h"
 #include "story/items.h"
 #include "story/missions.h"
@@ -329,3 +337,47 @@ TEST_F(StoryRules, TheSupplyAndTheJobFollowTheHealerEachReplacingTheScript) {
   EnterHouseDoor();
   EXPECT_TRUE(Rec.calls.empty());
 }
+
+namespace {
+
+// The sector change saves the account and the party when its fade is half through; a refused one
+// must never get there and writes nothing. With a mission that asks for this sector the fade
+// runs (here into a folder without the sector's files, so the change itself is refused).
+TEST(StoryDoors, ARefusedExitWritesNoFile) {
+  namespace fs = std::filesystem;
+  const std::string old = plat::ProgramDir();
+  const fs::path dir = fs::temp_directory_path() / ("dm_refused_exit_" + std::to_string(::getpid()));
+  for (int16_t objective : {1002, 1001}) {
+    CleanWorld();
+    StoryCalls = RealStoryCalls();
+    fs::remove_all(dir);
+    fs::create_directories(dir / "saves");
+    for (const char* sub : {"gfx", "sfx", "data"}) fs::create_directory_symlink(fs::path(DM_DIST_DIR) / sub, dir / sub);
+    plat::SetProgramDir(dir.string());
+    UserName = "Wren";
+    AccountSlot = 0;
+    SkipDrawing = plat::kTrue;
+    MissionRunning = plat::kTrue;
+    Objective = objective;
+    HeldLeaderHouse = 100;
+    EnterHouseDoor();
+    int16_t deepest = 0;
+    for (int f = 0; f < 40; ++f) {
+      RunGameFrame();
+      deepest = std::max(deepest, SectorFade);
+    }
+    if (objective == 1001) {
+      EXPECT_GE(deepest, 10) << "the change is tried half way through the fade";
+    } else {
+      EXPECT_EQ(deepest, 0);
+      EXPECT_TRUE(fs::is_empty(dir / "saves"));
+    }
+    EXPECT_EQ(CurrentSector, 0) << objective;
+  }
+  plat::SetProgramDir(old);
+  fs::remove_all(dir);
+  UserName.clear();
+  LeaveCleanWorld();
+}
+
+}  // namespace
