@@ -9,24 +9,9 @@
 
 namespace {
 
+using storyrun::Door;
+using storyrun::DoorOf;
 using storyrun::Values;
-
-// A house's door: the street cell in front of it and the key (Absolute control: world
-// directions) that walks the player in.
-struct Door {
-  int x = 0, y = 0, key = 0;
-};
-
-Door DoorOf(int16_t house) {
-  const int area = HouseBuilding[static_cast<size_t>(house)];
-  const CellRect& r = AreaRect(area);
-  const BuildingNumber b = BuildingOf(AreaId(area));
-  const int x = BuildingDoorX[b], y = BuildingDoorY[b];
-  if (y == r.top - 1) return {x, y, 40};                                    // north wall: walk south
-  if (y == r.bottom && x >= r.left && x <= r.right) return {x, y + 1, 38};  // south wall: north
-  if (x == r.left - 1) return {x, y, 39};                                   // west wall: east
-  return {x + 1, y, 37};                                                    // east wall: west
-}
 
 class HouseRun : public storyrun::StoryRun {
  protected:
