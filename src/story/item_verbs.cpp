@@ -1,6 +1,4 @@
-// The player's items as scripted runs read them ("at N dump items FILE"), and the test helper
-// that uses them as the HUD's rings will ("at N dump use ...").
-#include <cstdlib>
+// The player's items as scripted runs read them ("at N dump items FILE").
 #include <fstream>
 #include <string>
 #include <utility>
@@ -69,47 +67,6 @@ void DumpItems(const std::vector<std::string>& args) {
   }
 }
 
-// What the interrogation's confession leaves: no interrogation, the tape off and the hidden stash
-// as site 1 on the nearest free cell of the building outside the leader's row and column.
-void Confess() {
-  InterrogationActive = 0;
-  LeaderTaped = 0;
-  for (int x = SiteX[0] - 10; x <= SiteX[0] + 10; ++x)
-    for (int y = SiteY[0] - 10; y <= SiteY[0] + 10; ++y) {
-      if (x < 1 || x > 254 || y < 1 || y > 254 || x == SiteX[0] || y == SiteY[0]) continue;
-      if (CellBuilding(x, y) != CurrentArea || CellObject(x, y, 1) != -1) continue;
-      SiteCount = 1;
-      SiteX[1] = static_cast<int16_t>(x);
-      SiteY[1] = static_cast<int16_t>(y);
-      SiteState[1] = 2;
-      SiteKind[1] = 5;
-      return;
-    }
-}
-
-// use item CODE: the first slot holding the item picked on the inventory ring and used;
-// use skill 15 | 16: Assemble or Disassemble from the skill drum; use confess: the leader talks.
-void Use(const std::vector<std::string>& args) {
-  if (args.empty()) return;
-  const int v = args.size() > 1 ? std::atoi(args[1].c_str()) : 0;
-  if (args[0] == "item") {
-    for (int s = 0; s < kInventorySlots; ++s)
-      if (Inventory[static_cast<size_t>(s)] == v) {
-        SelectedItemSlot = static_cast<int16_t>(s);
-        UseSelectedItem();
-        return;
-      }
-  } else if (args[0] == "skill") {
-    if (v == 15) AssembleResources();
-    if (v == 16) DisassembleInventory();
-  } else if (args[0] == "confess") {
-    Confess();
-  }
-}
-
 }  // namespace
 
-void RegisterItemScriptVerbs() {
-  plat::RegisterScriptVerb("items", DumpItems);
-  plat::RegisterScriptVerb("use", Use);
-}
+void RegisterItemScriptVerbs() { plat::RegisterScriptVerb("items", DumpItems); }

@@ -2,9 +2,9 @@
 // door of a civilian house, hurt, with resources, the two resource skills and a bag of items.
 // It walks in, drinks, combines vials, takes Perceptol, tries both masks, readies a Molotov,
 // sets a sentry gun down, assembles and disassembles, deals Stimulyte to the leader, tapes and
-// wires him, loots the stash he gives away and last eats the Broodwich. The inventory ring,
-// the skill drum and the interrogation are not built yet: `dump use` stands in for them.
-// DM_ITEM_SHOTS=<folder> keeps the shots and dumps.
+// wires and shocks him until he confesses, loots the stash he gives away and last eats the
+// Broodwich, all from the HUD's inventory arc and skill drum. DM_ITEM_SHOTS=<folder> keeps the
+// shots and dumps.
 #include "play/loadout.h"
 #include "story_run_fixture.h"
 
@@ -38,9 +38,21 @@ class ItemRun : public storyrun::StoryRun {
     SaveAt(d.x, d.y);
   }
   void Items(const std::string& name) { Dump("items", name); }
-  void Use(const std::string& what) {
-    At("dump use " + what);
-    Wait(2);
+  static constexpr int kMenu = 32, kForward = 38, kBackward = 40, kLeft = 37, kRight = 39;
+  // The panel opens while Menu is held and slides in over nine frames.
+  void OpenHud() {
+    At("down " + std::to_string(kMenu));
+    Wait(14);
+  }
+  void CloseHud() {
+    At("up " + std::to_string(kMenu));
+    Wait(16);
+  }
+  // On the inventory arc: back to the first slot, along to the slot, Attack.
+  void UseSlot(int slot) {
+    Keys(kLeft, 14);
+    Keys(kRight, slot);
+    Attack();
   }
   int Count(const Values& v, int item) const {
     int n = 0;
@@ -63,59 +75,79 @@ TEST_F(ItemRun, PotionsVialsMasksASentryTheSkillsTheLeaderTheStashAndTheBrood) {
   Wait(10);
   Items("inside.txt");
   Wait(400);  // the leader's greeting ends
-  Use("item 2");  // the Red Potion
+
+  // The rings: Menu held opens the panel, Forward goes up to the inventory arc.
+  OpenHud();
+  Press(kForward);
+  UseSlot(4);  // the Red Potion
   Items("potion.txt");
   Shot("item-potion.png");
-  Use("item 9"), Use("item 10");  // Yellow, then Blue
+  UseSlot(1), UseSlot(2);  // Yellow, then Blue
   Items("green.txt");
-  Use("item 8"), Use("item 32");  // Red with the Catalyst
+  UseSlot(0), UseSlot(2);  // Red with the Catalyst
   Items("perceptol-made.txt");
-  Use("item 33");
+  UseSlot(1);  // Perceptol
   Wait(20);
   Items("perceptol.txt");
   Shot("item-perceptol.png");
-  Use("item 14");
+  UseSlot(1);  // the Demon Mask on
   Items("demon-on.txt");
-  Use("item 14");
+  UseSlot(1);  // and off
   Items("demon-off.txt");
-  Use("item 15");
+  UseSlot(2);  // the Ski Mask on
   Items("ski-on.txt");
-  Use("item 15");
+  UseSlot(2);  // and off: gone
   Items("ski-off.txt");
-  Use("item 11");
+  UseSlot(2);  // the Molotov
   Items("molotov.txt");
-  // Out on the open floor by the leader, a step aside, for the sentry gun.
+  CloseHud();
+
+  // Out on the open floor by the leader, a step aside, for the sentry gun; then the drum.
   At("dump goto site0");
   Wait(40);
   At("down 40");
   Wait(12);
   At("up 40");
   Wait(4);
-  Use("item 22");
+  OpenHud();
+  UseSlot(2);  // the Sentry Gun, under the open panel
   Wait(10);
   Shot("item-sentry.png");
   Items("sentry.txt");
   Dump("game", "sentry-game.txt");
-  Use("skill 15");
+  Keys(kBackward, 2);  // the skill drum
+  Attack();            // Assemble
   Items("assembled.txt");
-  Use("skill 16");
+  Press(kRight);
+  Attack();  // Disassemble
   Items("disassembled.txt");
-  // The leader: the first dose, the tape, the battery; he talks and gives his stash away.
+  CloseHud();
+
+  // The leader: the first dose, the tape, the battery, then a shock every 60 frames.
   At("dump goto site0");
-  Wait(4);
+  Wait(40);
   Items("leader.txt");
-  Use("item 34");
+  OpenHud();
+  Keys(kForward, 2);  // back up to the inventory arc
+  UseSlot(4);         // Stimulyte: the leader's scene closes the panel
+  CloseHud();
   Wait(30);
   Shot("item-stimulyte.png");
   Items("stimulyte.txt");
   Wait(600);
-  Use("item 0");
-  Use("item 1");
+  OpenHud();
+  UseSlot(4);  // the Duct Tape
+  UseSlot(4);  // the Car Battery: the interrogation closes the panel
+  CloseHud();
   Wait(10);
   Items("wired.txt");
   Shot("item-interrogation.png");
-  Use("confess");
+  for (int shock = 0; shock < 18; ++shock) {
+    Attack();
+    Wait(57);
+  }
   Items("confessed.txt");
+  Wait(300);  // his confession
   At("dump goto site1");
   Wait(40);  // the camera catches up
   Items("before-stash.txt");
@@ -124,8 +156,10 @@ TEST_F(ItemRun, PotionsVialsMasksASentryTheSkillsTheLeaderTheStashAndTheBrood) {
   Items("stash.txt");
   Shot("loot-stash.png");
   Wait(220);  // the window closes
-  Use("item 40");
+  OpenHud();
+  UseSlot(3);  // the Broodwich
   Items("brood.txt");
+  CloseHud();
   Wait(40);
   Dump("game", "brood-game.txt");
   Shot("item-brood.png");
@@ -194,6 +228,8 @@ TEST_F(ItemRun, PotionsVialsMasksASentryTheSkillsTheLeaderTheStashAndTheBrood) {
 
   // The stash pays 500..999 and the window lists it.
   const Values confessed = D("confessed.txt"), stash = D("stash.txt");
+  EXPECT_EQ(confessed.at("InterrogationActive"), 0) << "the 18th shock breaks his will";
+  EXPECT_EQ(confessed.at("LeaderTaped"), 0);
   ASSERT_EQ(confessed.at("SiteCount"), 1);
   EXPECT_EQ(confessed.at("SiteKind1"), 5);
   EXPECT_EQ(stash.at("SiteState1"), 0);
