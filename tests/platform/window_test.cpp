@@ -225,4 +225,23 @@ TEST_F(Recorder, ExposeShowsTheLastFinishedFrameAgain) {
   EXPECT_EQ(log, (std::vector<std::string>{"paint"}));
 }
 
+// While input is held (the network tick's dispatch), a pump shows the window's own events but
+// keeps keys and mouse events, which follow in their order once the hold ends.
+TEST_F(Recorder, HeldInputWaitsInOrder) {
+  plat::HoldInput(true);
+  Key(true, 'A');
+  Simple(InputEvent::Expose);
+  Simple(InputEvent::MouseMove, 0, 5, 6);
+  plat::PumpEvents();
+  EXPECT_EQ(log, (std::vector<std::string>{"paint"}));
+  plat::HoldInput(true);
+  plat::HoldInput(false);
+  plat::PumpEvents();
+  EXPECT_EQ(log.size(), 1u) << "holds nest";
+  plat::HoldInput(false);
+  Key(false, 'A');
+  plat::PumpEvents();
+  EXPECT_EQ(log, (std::vector<std::string>{"paint", "down 65 0", "press 97", "move 0 5,6", "up 65 0"}));
+}
+
 }  // namespace
