@@ -1,5 +1,6 @@
 // Sending and receiving messages: the kind byte, the text kinds and the dispatch by role.
 #include <algorithm>
+#include <cctype>
 
 #include "net/net.h"
 #include "net/state.h"

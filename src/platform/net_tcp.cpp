@@ -273,7 +273,6 @@ class TcpHost : public TcpBase {
     if (closed_) return;
     RunContext();
     uint32_t now = Tick();
-    int unfinished = 0;
     for (auto it = hellos_.begin(); it != hellos_.end();) {
       PeerPtr p = *it;
       if (p->state != PeerState::Hello) {
@@ -287,7 +286,6 @@ class TcpHost : public TcpBase {
         it = hellos_.erase(it);
         continue;
       }
-      ++unfinished;
       ++it;
     }
     for (auto& [id, p] : seated_) ResumeReads(p);
