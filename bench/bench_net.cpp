@@ -23,6 +23,7 @@ struct NetBench {
   NetBench() {
     plat::SetProgramDir(DM_DIST_DIR);
     setenv("DREDMOOR_PORT", "0", 1);
+    setenv("DREDMOOR_LISTEN", "127.0.0.1", 1);
     SoundOn = 0;
     ScreenMode = ScreenModeTerminal;
     UserName = "Kim";
@@ -47,6 +48,7 @@ struct NetBench {
     clients.clear();
     StopServer();
     unsetenv("DREDMOOR_PORT");
+    unsetenv("DREDMOOR_LISTEN");
   }
   void Drain() {
     for (size_t i = 0; i < clients.size(); ++i) {

@@ -90,7 +90,8 @@ class NetTransport {
 // The port of the DREDMOOR_PORT setting, 4000 without it (or when it is not a port number).
 uint16_t NetPortSetting();
 
-// Starts hosting on all interfaces at `port` (0 takes a free one, see LocalPort()); the host's
+// Starts hosting on all interfaces (only the address DREDMOOR_LISTEN names, when it is set) at
+// `port` (0 takes a free one, see LocalPort()); the host's
 // own player-created event is the first event. Null with a reason when the port is taken.
 std::unique_ptr<NetTransport> NetHost(const NetAppId& app, uint16_t port, int maxClients,
                                       std::string* error = nullptr);

@@ -41,8 +41,6 @@ struct FakeEnd : NetTransport {
   }
   // Moves what has waited long enough into the events, as far as each sender's limit allows.
   void Deliver() {
-    for (auto& item : inbox)
-      if (item.wait > 0) --item.wait;
     std::deque<Item> kept;
     std::map<uint32_t, bool> blocked;
     while (!inbox.empty()) {
@@ -51,6 +49,7 @@ struct FakeEnd : NetTransport {
       uint32_t from = item.from;
       bool isMessage = item.event.kind == NetEvent::Kind::Message;
       if (blocked[from] || item.wait > 0) {
+        if (item.wait > 0) --item.wait;
         blocked[from] = true;  // keep the sender's order
         kept.push_back(std::move(item));
         continue;

@@ -5,6 +5,7 @@
 #include <asio.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/net.h"
@@ -241,20 +242,29 @@ class TcpHost : public TcpBase {
 
   bool Open(uint16_t port, std::string* error) {
     asio::error_code ec;
-    // Every interface; a dual-stack socket takes IPv4 as well where the system has IPv6.
-    acceptor_.open(tcp::v6(), ec);
-    if (!ec) {
-      acceptor_.set_option(asio::ip::v6_only(false), ec);
-      acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
-      acceptor_.bind(tcp::endpoint(tcp::v6(), port), ec);
-    }
-    if (ec) {
-      asio::error_code ignored;
-      acceptor_.close(ignored);
-      ec.clear();
-      acceptor_.open(tcp::v4(), ec);
+    const char* only = std::getenv("DREDMOOR_LISTEN");
+    if (only && *only) {
+      // One address only (the tests keep to the loopback).
+      const asio::ip::address a = asio::ip::make_address(only, ec);
+      if (!ec) acceptor_.open(a.is_v6() ? tcp::v6() : tcp::v4(), ec);
       if (!ec) acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
-      if (!ec) acceptor_.bind(tcp::endpoint(tcp::v4(), port), ec);
+      if (!ec) acceptor_.bind(tcp::endpoint(a, port), ec);
+    } else {
+      // Every interface; a dual-stack socket takes IPv4 as well where the system has IPv6.
+      acceptor_.open(tcp::v6(), ec);
+      if (!ec) {
+        acceptor_.set_option(asio::ip::v6_only(false), ec);
+        acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+        acceptor_.bind(tcp::endpoint(tcp::v6(), port), ec);
+      }
+      if (ec) {
+        asio::error_code ignored;
+        acceptor_.close(ignored);
+        ec.clear();
+        acceptor_.open(tcp::v4(), ec);
+        if (!ec) acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+        if (!ec) acceptor_.bind(tcp::endpoint(tcp::v4(), port), ec);
+      }
     }
     if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {

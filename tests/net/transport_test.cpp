@@ -217,6 +217,47 @@ TEST_P(Transport, BacklogWaitingLimitGoneAndLost) {
   EXPECT_EQ(c.Of(K::SessionLost).size(), 1u);
 }
 
+TEST(FakeNetwork, DelaysAndSeededDrops) {
+  plat::FakeNetwork hub;
+  auto host = hub.Host(kGameAppId, 0, 3);
+  auto client = hub.Join(kGameAppId, "localhost", host->LocalPort(), "Ann");
+  NetEvent e;
+  client->Poll();
+  host->Poll();
+  client->Poll();
+  while (host->NextEvent(&e)) {
+  }
+  hub.SetDelay(2);
+  client->Send(0, std::vector<uint8_t>{1, 2, 3}, true);
+  client->Flush();
+  int polls = 0;
+  bool got = false;
+  while (!got && polls < 10) {
+    host->Poll();
+    ++polls;
+    while (host->NextEvent(&e)) got = got || e.kind == K::Message;
+  }
+  EXPECT_EQ(polls, 3) << "two polls of waiting, delivered at the third";
+  hub.SetDelay(0);
+  hub.SetDropChance(0.5, 7);
+  for (int i = 0; i < 200; ++i) {
+    client->Send(0, std::vector<uint8_t>{5, static_cast<uint8_t>(i)}, false);
+    client->Send(0, std::vector<uint8_t>{1, static_cast<uint8_t>(i)}, true);
+  }
+  client->Flush();
+  int unguaranteed = 0, guaranteed = 0;
+  for (int i = 0; i < 10; ++i) {
+    host->Poll();
+    while (host->NextEvent(&e))
+      if (e.kind == K::Message) (e.bytes[0] == 5 ? unguaranteed : guaranteed) += 1;
+  }
+  EXPECT_EQ(guaranteed, 200) << "only unguaranteed messages are dropped";
+  EXPECT_GT(unguaranteed, 50);
+  EXPECT_LT(unguaranteed, 150);
+  // The record keeps every send, dropped ones too.
+  EXPECT_EQ(hub.Record().size(), 401u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, Transport, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Tcp" : "Fake"; });
 
