@@ -206,6 +206,19 @@ void RecordSend(FakeNetwork::Impl* hub, uint16_t port, bool fromHost, uint32_t t
   hub->record.push_back({port, fromHost, to, guaranteed, std::vector<uint8_t>(m.begin(), m.end())});
 }
 
+// A flushed message goes into the receiver's inbox, to be delivered at its polls.
+void HandOver(FakeEnd& self, FakeEnd& to, uint32_t from, std::vector<uint8_t>&& m) {
+  Item item;
+  item.from = from;
+  item.event.kind = NetEvent::Kind::Message;
+  item.event.id = from;
+  item.event.bytes = std::move(m);
+  item.wait = self.hub->delay;
+  ++self.stats.framesSent;
+  self.stats.bytesSent += item.event.bytes.size() + 2;
+  to.inbox.push_back(std::move(item));
+}
+
 void FakeHost::Poll() {
   if (closed) return;
   // Hellos: the same checks in the same order as the TCP host.
@@ -270,17 +283,7 @@ void FakeHost::Flush() {
   for (auto& [id, list] : outgoing) {
     auto it = seated.find(id);
     if (it == seated.end()) continue;
-    for (auto& m : list) {
-      Item item;
-      item.from = ownId;
-      item.event.kind = NetEvent::Kind::Message;
-      item.event.id = ownId;
-      item.event.bytes = std::move(m);
-      item.wait = hub->delay;
-      ++stats.framesSent;
-      stats.bytesSent += item.event.bytes.size() + 2;
-      it->second->inbox.push_back(std::move(item));
-    }
+    for (auto& m : list) HandOver(*this, *it->second, ownId, std::move(m));
   }
   outgoing.clear();
 }
@@ -350,17 +353,7 @@ void FakeClient::Send(uint32_t, std::span<const uint8_t> message, bool guarantee
 void FakeClient::Flush() {
   if (closed || !host) return;
   for (auto& [to, list] : outgoing)
-    for (auto& m : list) {
-      Item item;
-      item.from = id;
-      item.event.kind = NetEvent::Kind::Message;
-      item.event.id = id;
-      item.event.bytes = std::move(m);
-      item.wait = hub->delay;
-      ++stats.framesSent;
-      stats.bytesSent += item.event.bytes.size() + 2;
-      host->inbox.push_back(std::move(item));
-    }
+    for (auto& m : list) HandOver(*this, *host, id, std::move(m));
   outgoing.clear();
 }
 

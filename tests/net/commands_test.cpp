@@ -193,27 +193,12 @@ TEST_F(HostCommands, PlayerStates) {
 }
 
 // A client of a bare host.
-class ClientCommands : public NetSession {
+class ClientCommands : public net_test::ClientSession {
  protected:
-  void SetUp() override {
-    NetSession::SetUp();
-    host_ = &BareHost(4000);
-    StartNetGame(0, "localhost");
-    Tick(2);
-    ASSERT_FALSE(host_->events.empty());
-    id_ = host_->events.back().id;
-    CellBuilding.Fill(0);
-    CellObject.Fill(-1);
-    Host("i0");
-    host_->got.clear();
-    NetDrops.fill(0);
-  }
   void Host(const std::string& text, uint8_t kind = NetCommand) {
     host_->Text(kind, text, id_);
     Tick();
   }
-  Peer* host_ = nullptr;
-  uint32_t id_ = 0;
 };
 
 TEST_F(ClientCommands, EveryTag) {

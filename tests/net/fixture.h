@@ -169,4 +169,26 @@ class NetSession : public ::testing::Test {
   std::string oldDir_;
 };
 
+// This process as a client of a bare host, admitted with "i0" and heard from since.
+class ClientSession : public NetSession {
+ protected:
+  void SetUp() override {
+    NetSession::SetUp();
+    host_ = &BareHost(4000);
+    StartNetGame(0, "localhost");
+    Tick(2);
+    ASSERT_FALSE(host_->events.empty());
+    id_ = host_->events.back().id;
+    CellBuilding.Fill(0);
+    CellObject.Fill(-1);
+    host_->Text(NetCommand, "i0", id_);
+    Tick();
+    host_->got.clear();
+    PendingNet().Clear();
+    NetDrops.fill(0);
+  }
+  Peer* host_ = nullptr;
+  uint32_t id_ = 0;
+};
+
 }  // namespace net_test

@@ -151,22 +151,7 @@ TEST_F(HostTick, TheHostsOwnPlayerFollowsItsProxy) {
   NetGame = 0;
 }
 
-class ClientTick : public NetSession {
- protected:
-  void SetUp() override {
-    NetSession::SetUp();
-    host_ = &BareHost(4000);
-    StartNetGame(0, "localhost");
-    Tick(2);
-    id_ = host_->events.back().id;
-    host_->Text(NetCommand, "i0", id_);
-    Tick();
-    host_->got.clear();
-    PendingNet().Clear();
-  }
-  Peer* host_ = nullptr;
-  uint32_t id_ = 0;
-};
+using ClientTick = net_test::ClientSession;
 
 TEST_F(ClientTick, ADownloadedClientInTheGameSendsOnlyPlayerStates) {
   MapDownload = 129;
