@@ -1,5 +1,6 @@
 // The session on the in-process hub: starts, admission, chat, time-outs and teardown.
 #include "fixture.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -85,6 +86,32 @@ TEST_F(NetSession, Admission) {
   Tick(2);
   EXPECT_EQ(ClientPlayerId[0], 5) << "ids are never reused";
   EXPECT_TRUE(eve.HasText(NetCommand, "i0"));
+}
+
+TEST_F(NetSession, TheHostsLineWaitsForTheTerminal) {
+  ScreenMode = ScreenModeGame;
+  const uint16_t port = Host();
+  ClearConsole();
+  Tick(3);
+  EXPECT_FALSE(Console("Server Player Created ID: 1")) << "the game view does not show it";
+  ScreenMode = ScreenModeTerminal;
+  DrawTerminal();
+  EXPECT_EQ(ConsoleLines[0], "Server Player Created ID: 1") << "the first terminal frame does";
+  // A refusal before the next terminal frame replaces a line that waits.
+  PendingConsoleLine = "Server Player Created ID: 1";
+  ScreenMode = ScreenModeGame;
+  for (const char* name : {"A", "B", "C", "D"}) Join(name, port);
+  Tick(3);
+  ClearConsole();
+  ScreenMode = ScreenModeTerminal;
+  DrawTerminal();
+  EXPECT_EQ(ConsoleLines[0], "New Player Rejected");
+  EXPECT_EQ(ConsoleCount("Server Player Created ID: 1"), 0);
+  // A player created while the table is full (the transport's own limit aside) gets no slot.
+  PendingConsoleLine.clear();
+  OnPlayerCreated(99, "Zed");
+  EXPECT_EQ(PendingConsoleLine, "New Player Rejected");
+  for (const auto& n : ClientName) EXPECT_NE(n, "Zed");
 }
 
 TEST_F(NetSession, HostingAgainTakesTheFirstPlayerAsTheHost) {
