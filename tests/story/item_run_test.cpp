@@ -15,6 +15,23 @@ using storyrun::Values;
 class ItemRun : public storyrun::StoryRun {
  protected:
   ItemRun() : StoryRun("dm_item_run", "DM_ITEM_SHOTS") {}
+  // The rings keep their rows and cursors between openings: the next run starts from none.
+  void TearDown() override {
+    StoryRun::TearDown();
+    RingMode = WeaponRingCursor = SkillCursor = SelectedSkill = 0;
+    RingAngle = SkillScroll = RowMarkerY = InventoryScroll = HudSlide = 0;
+    WeaponRing = {-1};
+    SkillRing = {-1};
+    SelectedItemSlot = 0;
+    CombineSlot = -1;
+    DescriptionLines.fill("");
+    FoundItemsTimer = 0;
+    FoundItemText.fill("fat");
+    WornMask = 0;
+    PerceptolTimer = StimulyteTimer = SpeedTimer = 0;
+    InterrogationActive = LeaderTaped = StimulyteDealt = 0;
+    HeldLeaderHouse = -1;
+  }
 
   void MakeAccount() {
     BuildAccount();
@@ -47,6 +64,13 @@ class ItemRun : public storyrun::StoryRun {
   void CloseHud() {
     At("up " + std::to_string(kMenu));
     Wait(16);
+  }
+  // Waits n frames with the player's health held at 99.
+  void Hold(int n) {
+    for (; n > 0; n -= 20) {
+      At("dump row health 99");
+      Wait(std::min(n, 20));
+    }
   }
   // On the inventory arc: back to the first slot, along to the slot, Attack.
   void UseSlot(int slot) {
@@ -147,7 +171,9 @@ TEST_F(ItemRun, PotionsVialsMasksASentryTheSkillsTheLeaderTheStashAndTheBrood) {
     Wait(57);
   }
   Items("confessed.txt");
-  Wait(300);  // his confession
+  // His confession; his house now sides with SWAT, who turn on the player: the run keeps him
+  // alive (a fight is not what it looks at).
+  Hold(300);
   At("dump goto site1");
   Wait(40);  // the camera catches up
   Items("before-stash.txt");
@@ -155,7 +181,7 @@ TEST_F(ItemRun, PotionsVialsMasksASentryTheSkillsTheLeaderTheStashAndTheBrood) {
   Wait(4);
   Items("stash.txt");
   Shot("loot-stash.png");
-  Wait(220);  // the window closes
+  Hold(220);  // the window closes
   OpenHud();
   UseSlot(3);  // the Broodwich
   Items("brood.txt");
