@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/internal.h"
 #include "platform/script.h"
 #include "platform/window.h"
 
@@ -31,6 +32,9 @@ struct Script : ::testing::Test {
   void TearDown() override {
     plat::PumpEvents();
     plat::SetWindowHandlers({});
+    // The loaded script stays hooked to Flip: a later test's frames would run it to its end
+    // and find its close waiting.
+    plat::detail::SetFrameHook(nullptr);
     std::filesystem::remove(path);
   }
   bool Load(const std::string& text, std::string* error = nullptr) {
