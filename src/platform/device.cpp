@@ -605,11 +605,15 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   bool alphaInterp = needAlpha && rs.diffuseAlpha && !sameColour;
   if (sameColour) {
     shade = (c0[0] >= 255 && c0[1] >= 255 && c0[2] >= 255) ? Shade::White : Shade::Const;
-    ctx.cr = static_cast<uint32_t>(RoundInt(c0[0]));
-    ctx.cg = static_cast<uint32_t>(RoundInt(c0[1]));
-    ctx.cb = static_cast<uint32_t>(RoundInt(c0[2]));
-    // Adding black changes no pixel (a fading glow's last frame covers the whole screen).
-    if (blend == Blend::Add && ctx.cr == 0 && ctx.cg == 0 && ctx.cb == 0) return;
+    const uint32_t cr = static_cast<uint32_t>(RoundInt(c0[0])), cg = static_cast<uint32_t>(RoundInt(c0[1])),
+                   cb = static_cast<uint32_t>(RoundInt(c0[2]));
+    // Adding black changes no pixel (a fading glow's last frame covers the whole screen). Tested
+    // on the values, not on the context just stored: reading two of its fields back as one word
+    // would wait for the stores.
+    if (blend == Blend::Add && (cr | cg | cb) == 0) return;
+    ctx.cr = cr;
+    ctx.cg = cg;
+    ctx.cb = cb;
   }
   if (!alphaInterp) {
     ctx.ca = static_cast<uint32_t>(RoundInt(c0[3]));
