@@ -247,33 +247,6 @@ class PartyRun : public ::testing::Test {
     Mark("door", true);
   }
 
-  // Runs the lines (their plain frame numbers counted from now; a MARK+K line as it stands) and
-  // a quit after the last frame, through the real frame loop.
-  void RunLines(const std::string& lines) {
-    const uint64_t base = plat::PresentedFrames();
-    std::istringstream in(lines);
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream w(line);
-      std::string at, when, rest;
-      w >> at >> when;
-      std::getline(w, rest);
-      if (when.find('+') == std::string::npos) when = std::to_string(base + std::stoull(when));
-      out << "at " << when << rest << "\n";
-    }
-    out << "at " << base + kLastFrame + 1 << " quit\n";
-    const fs::path script = dir_ / "run.txt";
-    std::ofstream(script) << out.str();
-    std::string why;
-    ASSERT_TRUE(plat::LoadScript(script.string(), &why)) << why;
-    closed_ = false;
-    for (int guard = 0; !closed_ && guard < 20000; ++guard) {
-      RunFrame();
-      plat::PumpEvents();
-    }
-    ASSERT_TRUE(closed_);
-  }
-
   // One whole run from the terminal on, with the seed and the leftovers of a run before put back.
   void Scenario() {
     frames_ = 0;
@@ -350,16 +323,7 @@ class PartyRun : public ::testing::Test {
     at("outdoors", 1200, "dump partyrun chat");
     both("answer", 6, "answer");
     at("done", 30, "quit");
-    RunLines(s.str());
-  }
-
-  // Every dump the run wrote, by file name.
-  std::map<std::string, std::string> Dumps() const {
-    std::map<std::string, std::string> all;
-    for (const auto& e : fs::directory_iterator(dir_))
-      if (e.path().extension() == ".txt" && e.path().filename() != "run.txt" && e.path().filename() != "trace.txt")
-        all[e.path().filename().string()] = plat::ReadFile(e.path().string()).value_or("");
-    return all;
+    scripted::Run(dir_, s.str(), closed_, kLastFrame);
   }
 
   fs::path dir_;
