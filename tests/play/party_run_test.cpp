@@ -224,7 +224,7 @@ class PartyRun : public ::testing::Test {
   void GoToNearestHouse() {
     int best = -1;
     double bestD = 1e9;
-    for (int n = 1; n <= BuildingKind.Last(); ++n) {
+    for (int n = 1; n <= BuildingKind.Last() && n <= kLastBuildingNumber; ++n) {
       const BuildingNumber b(n);
       const CellRect& r = BuildingRect[AreaOf(b)];
       if (r.right - r.left < 5 || r.bottom - r.top < 5 || r.top < 6) continue;
