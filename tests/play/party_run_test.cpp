@@ -211,6 +211,8 @@ class PartyRun : public ::testing::Test {
       for (int k = 0; k < 2; ++k)
         SpawnNpc(static_cast<int16_t>(PartyX[2] - 20 + 40 * k), static_cast<int16_t>(PartyY[2] + 24), KindZombie, 0, 0);
     }
+    if (a[0] == "horde" && !attacked_[3] && PartyPresent[3] == plat::kTrue)
+      SpawnNpc(static_cast<int16_t>(PartyX[3] + 30), PartyY[3], KindZombie, 0, 0);  // one for the escort's blade
     if (a[0] == "infection" && a.size() > 1 && PartyPresent[2] == plat::kTrue && PartyInfection[2] > 0)
       PartyInfection[2] = static_cast<int16_t>(std::stoi(a[1]));
     if (a[0] == "chat" && marks_.count("answer") == 0) {
