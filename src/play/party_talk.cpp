@@ -36,9 +36,7 @@ bool Gated(size_t m) {
          Dist(PartyX[m], PartyY[m], PlayerX, PlayerY) >= 300;
 }
 
-// True when a greeting, an introduction or a tutorial line was chosen.
-bool Meetings(size_t m) {
-  const int16_t before = PartyTopic[m];
+void Meetings(size_t m) {
   for (size_t a = 0; a < kPartySlots; ++a) {
     if (a == m || PartyPresent[a] != plat::kTrue || PartyAcquaintance[m][a] >= 2) continue;
     if (!NearAndSeen(m, PartyX[a], PartyY[a], 150)) continue;
@@ -57,7 +55,6 @@ bool Meetings(size_t m) {
     Progress[1] = static_cast<int16_t>(Progress[1] + 1);
     PartyAddressee[m] = -1;
   }
-  return PartyTopic[m] != before;
 }
 
 void SmallTalkTopic(size_t m) {
@@ -80,13 +77,11 @@ void SmallTalkTopic(size_t m) {
   if (R() < 0.1) topic = TopicMission;
 }
 
-void SmallTalk(size_t m, bool met) {
+void SmallTalk(size_t m) {
   int32_t timer = PartyChatTimer[m] - 1;
   if (PlayerPose == 0) timer -= 3;  // a player standing about gets talked to more
   PartyChatTimer[m] = plat::S16(timer);
-  // A greeting or a tutorial line just chosen is said; the small talk due (and an answer owed)
-  // waits for the member's next turn instead of replacing a line already counted as given.
-  if (PartyChatTimer[m] > 0 || met) return;
+  if (PartyChatTimer[m] > 0) return;
   PartyChatTimer[m] = plat::N16((R() + 1) * PartyChatInterval[m]);
   PartyAddressee[m] = -1;
   for (size_t a = 0; a < kPartySlots; ++a) {
@@ -101,8 +96,8 @@ void SmallTalk(size_t m, bool met) {
   TalkListener = PartyAddressee[m];
 }
 
-void Answer(size_t m, bool met) {
-  if (TalkListener != static_cast<int16_t>(m) || met) return;
+void Answer(size_t m) {
+  if (TalkListener != static_cast<int16_t>(m)) return;
   if (IsMember(TalkSpeaker)) AnswerPartyTopic(static_cast<int16_t>(m), TalkSpeaker, TalkTopic);
   // The floor passes, answered or not; a speaker outside the party is the player.
   PartyAddressee[m] = IsMember(TalkSpeaker) ? TalkSpeaker : -1;
@@ -136,8 +131,8 @@ void PartyConversation(int16_t who) {
     PartyAngle[m] = plat::N16(360 - GetAngle(PartyX[m], PartyY[m], PositionX(other), PositionY(other)) * 180 / 3.14);
   }
   if (Gated(m)) return;
-  const bool met = Meetings(m);
-  SmallTalk(m, met);
-  Answer(m, met);
+  Meetings(m);
+  SmallTalk(m);
+  Answer(m);
   Line(m);
 }

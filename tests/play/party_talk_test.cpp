@@ -284,22 +284,3 @@ TEST_F(PartyTalk, TimersAndCountsSaturate) {
 
 }  // namespace
 
-namespace {
-
-TEST_F(PartyTalk, AChosenTutorialLineIsSaidBeforeSmallTalkOrAnAnswer) {
-  Member(0, 4100, 4100);
-  Member(1, 4150, 4100);
-  Progress[1] = 0;
-  PartyChatTimer[0] = 1;  // small talk due in the same frame
-  TalkListener = 0;       // and an answer owed to member 1
-  TalkSpeaker = 1;
-  TalkTopic = TopicMoodSteady;
-  UpdatePartyTalk();
-  EXPECT_EQ(PartyTopic[0], TopicTutorial);
-  EXPECT_EQ(Progress[1], 1);
-  EXPECT_EQ(PartySpeech[0].rfind("You look like you're new", 0), 0u) << PartySpeech[0];
-  EXPECT_EQ(PartyChatTimer[0], -3) << "counted, and due at his next turn";
-  EXPECT_EQ(TalkListener, 0) << "the answer waits";
-}
-
-}  // namespace
