@@ -209,7 +209,7 @@ void ReceiveHostCommand(const std::string& text) {
     case 'b':
       if (MapDownload <= 20) {
         PushConsoleLine("Server launched early.");
-      } else {
+      } else if (DownloadedMapUsable()) {
         ScreenMode = ScreenModeGame;
         ResetPlayerArsenal(plat::kTrue);
         ClearSkills();

@@ -65,3 +65,24 @@ void ReceiveWorldState(const WorldStateRecord& record);
 void ReceivePlayerLooks(const PlayerLooksRecord& record);
 // Score link: the server's "x" greeting and "y" list.
 void ReceiveScoreCommand(const std::string& text);
+
+// ---- The map download ---------------------------------------------------------------------------
+// The map row that progress n (2..128) asks for: 63, 62, 64, 61, ... outwards from the start row.
+int16_t DownloadRowOrder(int16_t n);
+// Host: the building table, the rectangles and one map row (clamped to 0..255) to one player.
+void SendBuildingTable(int32_t playerId);
+void SendBuildingRects(int32_t playerId);
+void SendMapChunk(int16_t row, int32_t playerId);
+// Host: the mission of the hosted map to one player.
+void SendMissionSetup(int32_t playerId);
+// Client: a downloaded map that breaks the rules is refused ("Map data refused: " and the
+// problem, the map cleared, the session left, the terminal's logged-on state); the game never
+// plays on it. DownloadedMapUsable checks the whole map and refuses it when it fails.
+void RefuseMap(const std::string& problem);
+bool DownloadedMapUsable();
+// Every emptied site up to SiteCount becomes full again.
+void RefillSites();
+
+// ---- The state exchange -------------------------------------------------------------------------
+// Host: the world for player slot recipient (1..3), consuming that player's shot marks.
+void SendWorldState(int32_t playerId, int16_t recipient);

@@ -9,7 +9,6 @@
 
 #include "actors/state.h"
 #include "net/net.h"
-#include "net/pending.h"
 #include "net/state.h"
 #include "platform/files.h"
 #include "platform/net.h"
@@ -95,7 +94,6 @@ class NetSession : public ::testing::Test {
     ScreenMode = ScreenModeTerminal;
     MenuState = MenuMainLoggedOn;
     ClearConsole();
-    PendingNet().Clear();
     NetDrops.fill(0);
     StageReached.fill(0);
   }
