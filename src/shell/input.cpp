@@ -72,6 +72,8 @@ void ChatEnter() {
     if (Hosting == plat::kTrue) ServerSend(text, 0, 0);
     if (Joined == plat::kTrue) ClientSend(text, 0);
     ChatOpen = 0;
+    // The sent line is gone from the input: the terminal would take it up again.
+    InputLine.clear();
   } else if (Hosting == plat::kTrue || Joined == plat::kTrue) {
     ChatOpen = plat::kTrue;
     InputLine.clear();

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# A hosted game end to end: two copies of the real program, scripted and headless on the real
+# clock, talk over TCP on the loopback. The host (Mara) looks at the new command list and the
+# network menus, hosts the first map of the multi list and waits in its lobby; the client (Bob)
+# joins by address, downloads the map, chooses a class and waits in its lobby; the host
+# launches, both walk, fire and chat; the client terminates from its lobby and the host frees
+# its slot; then the host asks a dredmoor-scores server for the high scores. Shots of every step
+# are left in the output folder.
+set -u
+. "$(dirname "$0")/../fixtures/headless_setup.sh"
+fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
+scores="$dist/dredmoor-scores"
+[ -x "$scores" ] || { echo "SKIP: no dredmoor-scores"; exit 77; }
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port=$(free_port)
+sport=$(free_port)
+
+for who in host client; do
+  mkdir -p "$out/$who/saves"
+  cp "$game" "$out/$who/"
+  for d in gfx sfx missions data; do [ -e "$dist/$d" ] && ln -s "$dist/$d" "$out/$who/$d"; done
+done
+cp "$fixtures/saves/new_account.DMS" "$out/host/saves/KESTAV0.DMS"
+sed '1s/.*/"Bob"\r/' "$fixtures/saves/new_account.DMS" > "$out/client/saves/KESTAV0.DMS"
+printf '"localhost:%s"\r\n' "$sport" > "$out/host/highscores.dat"
+
+fail() { echo "FAIL: $*"; for f in "$out"/stderr-*.txt; do echo "== $f"; tail -20 "$f"; done; exit 1; }
+
+declare -A script
+at() { script[$who]+="at $frame $*"$'\n'; }
+line() { at "type $1"; frame=$((frame + 1)); at "key 13"; frame=$((frame + 30)); }
+shot() { at "shot $out/$1"; }
+dumps() { at "dump console $out/$who-$1-console.txt"; at "dump game $out/$who-$1-game.txt"; at "dump net $out/$who-$1-net.txt"; }
+
+# ---- The host --------------------------------------------------------------------------------
+who=host
+frame=5; at "click 5 5"
+frame=150
+line 2; line 1                       # the account list, Mara
+line "?"; shot help.png
+line sessions; shot session-list.png; line 2
+line arcade; shot arcade-menu.png; line 3
+line graphics; shot graphics-menu.png; line 1; line 3
+line hack; shot hack-menu.png
+line 1; shot host-menu.png
+line 1                               # hosts the first map and plays at once
+frame=$((frame + 60)); at "key 27"   # waits in the lobby for the client
+frame=1450; shot host-lobby.png
+frame=1500; line 1                   # Launch Session
+frame=1600; at "down 38"; frame=1625; at "up 38"
+frame=1640; at "down 17"; frame=1660; at "up 17"
+frame=1760; at "key 13"; frame=1762; at "type hello bob"; frame=1800; shot host-game.png
+frame=1802; at "key 13"
+frame=1900; dumps play
+frame=2800; dumps after               # the client left at about 2000: its slot is free again
+frame=2810; at "key 27"
+frame=2850; line 4; line 3            # Terminate Session, back to the main menu
+line arcade; line 2                   # Check High Scores
+frame=$((frame + 120)); shot score-list.png; dumps scores
+frame=$((frame + 10)); at quit
+
+# ---- The client ------------------------------------------------------------------------------
+who=client
+frame=5; at "click 5 5"
+frame=150
+line 2; line 1                       # Bob
+frame=900
+line hack; line 2; shot join-menu.png
+line "localhost:$port"
+frame=1350; shot client-download.png; dumps download
+frame=1360; at "key 13"; frame=1390; shot client-lobby.png
+line 1; shot class-menu.png; line 2; dumps class
+frame=1700; at "down 37"; frame=1720; at "up 37"; frame=1722; at "down 38"; frame=1745; at "up 38"
+frame=1746; at "down 17"; frame=1766; at "up 17"
+frame=1780; at "key 13"; frame=1782; at "type hi host"; frame=1784; at "key 13"
+frame=1850; shot client-game.png
+frame=1900; dumps play
+frame=1950; at "key 27"
+frame=1980; line 3                   # Terminate Session
+frame=2050; dumps end
+frame=2060; at quit
+
+for who in host client; do printf '%s' "${script[$who]}" > "$out/script-$who.txt"; done
+
+DREDMOOR_PORT=$sport "$scores" "$out/scores.txt" 2> "$out/stderr-scores.txt" &
+spid=$!
+printf 'Ann#90000\nCy#400\n' > "$out/scores.txt"
+run() {
+  (cd "$out" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DREDMOOR_SEED=$2 DREDMOOR_PORT=$port \
+    DREDMOOR_SCRIPT="$out/script-$1.txt" timeout 400 "$out/$1/dredmoor" > "$out/stdout-$1.txt" 2> "$out/stderr-$1.txt")
+}
+run host 11 & hpid=$!
+run client 12 & cpid=$!
+wait $cpid; crc=$?
+wait $hpid; hrc=$?
+kill $spid 2>/dev/null; wait $spid 2>/dev/null
+[ $hrc -eq 0 ] || fail "the host exited with $hrc"
+[ $crc -eq 0 ] || fail "the client exited with $crc"
+
+field() { sed -n "s/^$2 //p" "$out/$1"; }
+has() { grep -qxF -- "$2" "$out/$1" || fail "$1 lacks \"$2\""; }
+lacks() { ! grep -qxF -- "$2" "$out/$1" || fail "$1 has \"$2\""; }
+count() { grep -cxF -- "$2" "$out/$1"; }
+
+has client-download-console.txt "Received Layer Data."
+has client-download-console.txt "5% completed."
+has client-download-console.txt "45% completed."
+has client-download-console.txt "Bob is ready."
+has client-download-console.txt "Bob received map."
+has client-class-console.txt "1. Choose Class [Doctor]"
+[ "$(field client-play-game.txt ScreenMode)" = 0 ] || fail "the client is not in the game"
+[ "$(field host-play-game.txt ScreenMode)" = 0 ] || fail "the host is not in the game"
+[ "$(count host-play-console.txt ">Bob: hi host")" = 1 ] || fail "the client's line not once on the host"
+[ "$(count client-play-console.txt ">Bob: hi host")" = 1 ] || fail "the client's line not once on the client"
+[ "$(count client-play-console.txt ">Mara: hello bob")" = 1 ] || fail "the host's line not once on the client"
+[ "$(field host-after-net.txt ClientPlayerId0)" = 0 ] || fail "the client's slot was not freed"
+has host-after-console.txt "Bob timed out."
+has host-scores-console.txt "Connected to High Scores Server."
+has host-scores-console.txt "Rank: 3"
+has host-scores-console.txt "1. Ann"
+for s in help session-list arcade-menu graphics-menu hack-menu host-menu join-menu client-download client-lobby \
+         class-menu host-lobby host-game client-game score-list; do
+  [ -s "$out/$s.png" ] || fail "no $s.png"
+done
+echo "session run: host port $port, scores on $sport"
