@@ -239,3 +239,20 @@ TEST_F(Download, RefusedRecordsLeaveNoMapToPlayOn) {
     EXPECT_EQ(CellBuilding(5, 10), 0) << c.what;
   }
 }
+
+TEST_F(Download, HostedMapsKeepTheirAreaIdsInOneByte) {
+  // The row record carries area ids in one byte: above 254 they would fold into others.
+  Host();
+  int highest = 0;
+  for (int seed = 1; seed <= 50; ++seed) {
+    plat::SeedRnd(static_cast<uint64_t>(seed));
+    GenerateMap(static_cast<int16_t>(1 + seed % 6), -1, 0, 0, 0, 0);
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x <= 128; ++x) {
+        highest = std::max<int>(highest, CellBuilding(x, y));
+        highest = std::max<int>(highest, EdgeBuildingX(x, y));
+        highest = std::max<int>(highest, EdgeBuildingY(x, y));
+      }
+  }
+  EXPECT_LE(highest, 254);
+}
