@@ -256,3 +256,21 @@ TEST_F(Download, HostedMapsKeepTheirAreaIdsInOneByte) {
   }
   EXPECT_LE(highest, 254);
 }
+
+TEST_F(Download, TheBeginOnABrokenMapIsRefused) {
+  Peer& host = BareHost(4000);
+  StartNetGame(0, "localhost");
+  Tick(2);
+  const uint32_t me = host.events.back().id;
+  host.Text(NetCommand, "i0", me);
+  Tick();
+  MapDownload = 30;
+  CellBuilding(3, 3) = 0;
+  Ground(3, 3, 1) = 5;  // a floor outside any building
+  host.Text(NetCommand, "b", me);
+  Tick();
+  EXPECT_TRUE(Console("Map data refused: indoor floor outside any area at (3,3)"));
+  EXPECT_EQ(ScreenMode, ScreenModeTerminal);
+  EXPECT_EQ(Joined, 0);
+  EXPECT_EQ(Ground(3, 3, 1), -1) << "the map is cleared";
+}
