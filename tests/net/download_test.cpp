@@ -2,7 +2,7 @@
 // receivers and reports, and what a client refuses.
 #include <map>
 
-#include "fixture.h"
+#include "client_fixture.h"
 #include "world/generate.h"
 #include "world/map_check.h"
 
@@ -32,7 +32,7 @@ struct MapCopy {
   bool operator==(const MapCopy&) const = default;
 };
 
-class Download : public NetSession {
+class Download : public net_test::ClientSession {
  protected:
   // Hosts mission 1 of the multi list with Bob seated in slot 0.
   Peer& HostWithBob() {
@@ -115,11 +115,7 @@ TEST_F(Download, AClientDownloadsTheWholeMapInOrder) {
 
   // Then this machine joins a bare host that plays the pieces back.
   Peer& host = BareHost(4000);
-  StartNetGame(0, "localhost");
-  Tick(2);
-  const uint32_t me = host.events.back().id;
-  host.Text(NetCommand, "i0", me);
-  Tick();
+  const uint32_t me = Seat(host);
   host.got.clear();
   ClearConsole();
   std::vector<std::string> reports;
@@ -223,11 +219,7 @@ TEST_F(Download, RefusedRecordsLeaveNoMapToPlayOn) {
   };
   for (const Case& c : cases) {
     PendingConsoleLine.clear();
-    StartNetGame(0, "localhost");
-    Tick(2);
-    const uint32_t me = host.events.back().id;
-    host.Text(NetCommand, "i0", me);
-    Tick();
+    const uint32_t me = Seat(host);
     ScreenMode = ScreenModeGame;
     ClearConsole();
     host.Raw(c.message, me);
@@ -259,11 +251,7 @@ TEST_F(Download, HostedMapsKeepTheirAreaIdsInOneByte) {
 
 TEST_F(Download, TheBeginOnABrokenMapIsRefused) {
   Peer& host = BareHost(4000);
-  StartNetGame(0, "localhost");
-  Tick(2);
-  const uint32_t me = host.events.back().id;
-  host.Text(NetCommand, "i0", me);
-  Tick();
+  const uint32_t me = Seat(host);
   MapDownload = 30;
   CellBuilding(3, 3) = 0;
   Ground(3, 3, 1) = 5;  // a floor outside any building

@@ -2,7 +2,7 @@
 // the other makes of it.
 #include "actors/actors.h"
 #include "effects/effects.h"
-#include "fixture.h"
+#include "client_fixture.h"
 #include "play/loadout.h"
 #include "story/missions.h"
 
@@ -11,10 +11,10 @@ namespace {
 using net_test::NetSession;
 using net_test::Peer;
 
-class States : public NetSession {
+class States : public net_test::ClientSession {
  protected:
   void SetUp() override {
-    NetSession::SetUp();
+    ClientSession::SetUp();
     NpcActive.fill(0);
     NpcTorsoLook.fill(0);
     NpcLegsLook.fill(0);
@@ -29,11 +29,7 @@ class States : public NetSession {
   // This machine as client 0 of a bare host; the host's peer.
   Peer& AsClient() {
     Peer& host = BareHost(4000);
-    StartNetGame(0, "localhost");
-    Tick(2);
-    me_ = host.events.back().id;
-    host.Text(NetCommand, "i0", me_);
-    Tick();
+    me_ = Seat(host);
     host.got.clear();
     return host;
   }
