@@ -32,6 +32,8 @@ std::string ScoreServerHost() {
 // A field of the server's list as the console may show it.
 std::string ListField(const std::string& text, int16_t n) {
   const std::string raw = GetField(text, n, "#");
+  // The field splitter gives "#" for an empty field between two delimiters.
+  if (raw == "#") return "";
   std::string out;
   for (char ch : raw) {
     const auto u = static_cast<unsigned char>(ch);

@@ -79,7 +79,7 @@ class ScoreServer {
   }
   void Answer() {
     if (mode_ == Mode::ShortList) {
-      Send(NetCommand, "y#7#Ann#9000#Bob");
+      Send(NetCommand, "y#7#Ann#9000#Bob####Cy");
       return;
     }
     if (mode_ == Mode::GameCommands) Send(NetCommand, "g#6#6");

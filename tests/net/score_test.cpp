@@ -128,6 +128,8 @@ TEST_F(ScoreLinkTest, AShortListPrintsEmptyPlaces) {
   EXPECT_TRUE(Console("2. Bob"));
   EXPECT_TRUE(Console("3. "));
   EXPECT_TRUE(Console("10. "));
+  EXPECT_FALSE(Console("3. #"));
+  EXPECT_FALSE(Console("       #"));
 }
 
 TEST_F(ScoreLinkTest, RefusalsAndTheServerHost) {
