@@ -13,11 +13,6 @@
 
 namespace {
 
-// Each acts once per link: a server that greets twice gets one score, and only the list that
-// answers it is printed.
-bool g_scoreSent = false;
-bool g_listShown = false;
-
 constexpr size_t kMaxListField = 24;
 
 // The server's host from the first item of highscores.dat; "localhost" when there is none.
@@ -65,7 +60,7 @@ void ConnectScoreServer() {
     PushConsoleLine("Unreadable address: " + host);
     return;
   }
-  g_scoreSent = g_listShown = false;
+  ScoreSent = ScoreListShown = 0;
   Joined = plat::kTrue;
   Connected = 0;
   ScoreLink = plat::kTrue;
@@ -75,13 +70,13 @@ void ConnectScoreServer() {
 void ReceiveScoreCommand(const std::string& text) {
   const char tag = text.empty() ? '\0' : static_cast<char>(text[0] | 0x20);
   if (tag == 'x') {
-    if (g_scoreSent) return;
-    g_scoreSent = true;
+    if (ScoreSent != 0) return;
+    ScoreSent = plat::kTrue;
     PushConsoleLine("Connected to High Scores Server.");
     ClientSend(UserName + "#" + std::to_string(Score), NetChat);
   } else if (tag == 'y') {
-    if (!g_scoreSent || g_listShown) return;
-    g_listShown = true;
+    if (ScoreSent == 0 || ScoreListShown != 0) return;
+    ScoreListShown = plat::kTrue;
     PushConsoleLine("Rank: " + ListField(text, 2));
     PushConsoleLine("");
     PushConsoleLine("Top Ten Scores:");

@@ -73,6 +73,10 @@ inline int16_t NetCycle = 0;
 inline int16_t RallyTimer = 0;
 // Score link: 0 until the list arrives, then counted up until the link closes.
 inline int16_t ScoreLinkCloseTimer = 0;
+// Score link: -1 once the greeting was answered with the score, and once the list was shown;
+// each acts once per link (a server that greets twice gets one score).
+inline int16_t ScoreSent = 0;
+inline int16_t ScoreListShown = 0;
 // Client: -1 from each player-state report until the next world state arrives.
 inline int16_t AwaitingWorldState = 0;
 

@@ -4,7 +4,7 @@
 
 namespace net_test {
 
-class ClientSession : public NetSession {
+class SeatableClient : public NetSession {
  protected:
   // Joins the bare host, lets it seat this machine in slot 0; this machine's id there.
   uint32_t Seat(Peer& host) {

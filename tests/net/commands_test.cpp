@@ -20,13 +20,19 @@ class HostCommands : public NetSession {
     ASSERT_EQ(ClientPlayerId[1], 3);
     bob_->got.clear();
     ann_->got.clear();
-    PendingNet().Clear();
     NetDrops.fill(0);
   }
   // Bob (slot 0) sends a command; one tick handles it.
   void Bob(const std::string& text) {
     bob_->Text(NetCommand, text);
     Tick();
+  }
+  // What Bob's reports brought him: the download's pieces and the "received map." line.
+  int Answered() const {
+    int n = 0;
+    for (const auto& g : bob_->got)
+      n += (g.kind >= NetMapChunk && g.kind != NetPlayerLooks) || (g.kind == NetChat && g.text == "Bob received map.");
+    return n;
   }
   uint16_t port_ = 0;
   Peer* bob_ = nullptr;
@@ -42,23 +48,21 @@ TEST_F(HostCommands, ProgressAndLooks) {
   EXPECT_EQ(PartyTorsoLook[1], 0);
   EXPECT_EQ(PartyAccessory[1][3], 0);
   EXPECT_EQ(NpcHealth[1], 100);
-  EXPECT_TRUE(PendingNet().answers.empty());
+  EXPECT_EQ(Answered(), 0);
   EXPECT_TRUE(bob_->Texts(NetCommand).empty());
   Bob("s0#0");
-  ASSERT_EQ(PendingNet().answers.size(), 1u);
-  EXPECT_EQ(PendingNet().answers[0], (std::pair<int16_t, int16_t>{0, 0}));
+  EXPECT_EQ(bob_->Count(NetBuildingTable), 1) << "progress 0 brings the building table";
   // A long report: looks in the order torso, legs, head, accessories; progress 1..257 asks.
   PartyFirstName[3] = "";
   struct Case { const char* n; bool asks; };
   for (Case c : {Case{"0", false}, {"", false}, {"258", false}, {"129", true}, {"5", true}, {"-3", false}}) {
-    PendingNet().Clear();
     bob_->got.clear();
     Bob(std::string("p0#17#3#6#1#2#3#44#") + c.n);
     EXPECT_EQ(PartyTorsoLook[1], 17) << c.n;
     EXPECT_EQ(PartyLegsLook[1], 3);
     EXPECT_EQ(PartyHeadLook[1], 6);
     EXPECT_EQ(PartyAccessory[1][3], 44);
-    EXPECT_EQ(PendingNet().answers.size(), c.asks ? 1u : 0u) << c.n;
+    EXPECT_EQ(Answered() > 0, c.asks) << c.n;
     EXPECT_EQ(bob_->HasText(NetCommand, "l#Kim#Bob#Ann#"), c.asks) << c.n;
   }
   // Looks out of their ranges: dropped whole, nothing changed.
@@ -80,7 +84,7 @@ TEST_F(HostCommands, SlotsAreTheConnections) {
   Bob("d3");
   Bob("k1#3");
   EXPECT_EQ(Drops(NetDrop::WrongSlot), 5);
-  EXPECT_TRUE(PendingNet().answers.empty());
+  EXPECT_EQ(Answered(), 0);
   EXPECT_FALSE(ann_->HasText(NetChat, "Ann is ready."));
   EXPECT_EQ(ClientSilence[1], 45) << "Ann's silence was not reset by Bob's forgeries";
   // "d" carries the player slot: Bob's is 1, and it resets Bob's silence.
@@ -162,9 +166,9 @@ TEST_F(HostCommands, PlayerStates) {
   r.shots = 25;
   bob_->Raw(EncodePlayerState(r), 0, false);
   Tick();
-  ASSERT_EQ(PendingNet().playerStates.size(), 1u);
-  EXPECT_EQ(PendingNet().playerStates[0].first, 0);
-  EXPECT_EQ(PendingNet().playerStates[0].second.shots, 20);
+  EXPECT_EQ(PartyX[1], 640) << "Bob's slot took the report";
+  EXPECT_EQ(PartyMode[1], 2) << "and fired its shots";
+  EXPECT_EQ(bob_->Count(NetWorldState), 1) << "answered with the world";
   // Another's slot, a wrong size, a field out of range: dropped.
   r.slot = 1;
   bob_->Raw(EncodePlayerState(r), 0, false);
@@ -175,7 +179,7 @@ TEST_F(HostCommands, PlayerStates) {
   m[1] = 200;
   bob_->Raw(m, 0, false);
   Tick();
-  EXPECT_EQ(PendingNet().playerStates.size(), 1u);
+  EXPECT_EQ(bob_->Count(NetWorldState), 1);
   EXPECT_EQ(Drops(NetDrop::WrongSlot), 1);
   EXPECT_EQ(Drops(NetDrop::Size), 1);
   EXPECT_EQ(Drops(NetDrop::Range), 1);
@@ -260,21 +264,23 @@ TEST_F(ClientCommands, EveryTag) {
   Host("y#1#a#2");
   Host("q");
   EXPECT_EQ(Drops(NetDrop::Tag), 3);
-  EXPECT_TRUE(PendingNet().scoreCommands.empty());
+  EXPECT_FALSE(Console("Connected to High Scores Server."));
   // Chat shows; records of the host go to their receivers, checked for size.
   Host("Bob(1: 3) logged on.", NetChat);
   EXPECT_TRUE(Console("Bob(1: 3) logged on."));
+  AwaitingWorldState = plat::kTrue;
   host_->Raw(EncodeWorldState(WorldStateRecord{}), id_, false);
   host_->Raw(std::vector<uint8_t>(100, NetWorldState), id_, false);
   host_->Raw({9, 1, 2}, id_);
   Tick();
-  EXPECT_EQ(PendingNet().records[NetWorldState], 1);
+  EXPECT_EQ(host_->Count(NetPlayerState), 1) << "the world state applied and answered";
   EXPECT_EQ(Drops(NetDrop::Size), 1);
   EXPECT_EQ(Drops(NetDrop::Kind), 1);
 }
 
 TEST_F(ClientCommands, ScoreLinkTakesOnlyItsReplies) {
   ScoreLink = plat::kTrue;
+  ScoreSent = ScoreListShown = 0;
   Host("x", NetWorldState);
   Host("y#1#Kim#100");
   Host("b");
@@ -283,8 +289,8 @@ TEST_F(ClientCommands, ScoreLinkTakesOnlyItsReplies) {
   host_->Raw(EncodeWorldState(WorldStateRecord{}), id_);
   Tick();
   Host("hello there", NetChat);
-  ASSERT_EQ(PendingNet().scoreCommands.size(), 2u);
-  EXPECT_EQ(PendingNet().scoreCommands[0], "x") << "any kind but chat carries a reply";
+  EXPECT_TRUE(Console("Connected to High Scores Server.")) << "any kind but chat carries a reply";
+  EXPECT_TRUE(Console("Rank: 1"));
   EXPECT_EQ(CellObject(5, 5, 0), -1);
   EXPECT_EQ(Drops(NetDrop::ScoreLink), 3);
   EXPECT_EQ(Drops(NetDrop::Trailing), 1) << "a world state is no text";

@@ -32,7 +32,7 @@ struct MapCopy {
   bool operator==(const MapCopy&) const = default;
 };
 
-class Download : public net_test::ClientSession {
+class Download : public net_test::SeatableClient {
  protected:
   // Hosts mission 1 of the multi list with Bob seated in slot 0.
   Peer& HostWithBob() {

@@ -182,7 +182,6 @@ class ClientSession : public NetSession {
     host_->Text(NetCommand, "i0", id_);
     Tick();
     host_->got.clear();
-    PendingNet().Clear();
     NetDrops.fill(0);
   }
   Peer* host_ = nullptr;

@@ -131,7 +131,7 @@ TEST_F(Hostile, BadHellosAndBadMessages) {
   EXPECT_EQ(Drops(NetDrop::Tag), 1);
   EXPECT_EQ(NetServer->Stats().oversizeFrames, 1u);
   EXPECT_EQ(NetServer->Stats().emptyFrames, 2u);
-  EXPECT_TRUE(PendingNet().answers.empty());
+  EXPECT_EQ(bob_.Count(NetBuildingTable), 0) << "nobody's forged report was answered";
   EXPECT_EQ(CellObject(5, 5, 0), -1);
   EXPECT_EQ(ClientPlayerId[0], 2) << "Bob keeps his seat";
   // A reset in the middle of a frame takes only Mal's connection.

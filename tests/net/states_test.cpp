@@ -11,10 +11,10 @@ namespace {
 using net_test::NetSession;
 using net_test::Peer;
 
-class States : public net_test::ClientSession {
+class States : public net_test::SeatableClient {
  protected:
   void SetUp() override {
-    ClientSession::SetUp();
+    SeatableClient::SetUp();
     NpcActive.fill(0);
     NpcTorsoLook.fill(0);
     NpcLegsLook.fill(0);
@@ -322,4 +322,6 @@ TEST_F(States, TheLooksGoToAllWithTheFreeSlots) {
   EXPECT_FALSE(r.slotFree[0]);
   EXPECT_TRUE(r.slotFree[1]);
   EXPECT_EQ(r.clients[1].legs, 6);
+  PlayerLegsLook = 0;
+  PlayerAccessory = {};
 }

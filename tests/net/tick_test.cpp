@@ -89,12 +89,12 @@ TEST_F(HostTick, RallySucceedsAtTheFirstMultipleOfThree) {
 TEST_F(HostTick, LooksEveryHundredTicksAndSilentClients) {
   NetCycle = 0;
   Play(74);
-  EXPECT_EQ(PendingNet().looksSent, 0);
+  EXPECT_EQ(bob_->Count(NetPlayerLooks), 0);
   Play(1);
   EXPECT_EQ(NetCycle, 75);
-  EXPECT_EQ(PendingNet().looksSent, 1);
+  EXPECT_EQ(bob_->Count(NetPlayerLooks), 1);
   Play(100);
-  EXPECT_EQ(PendingNet().looksSent, 2);
+  EXPECT_EQ(bob_->Count(NetPlayerLooks), 2);
   // A silent client is announced and freed at 501.
   Peer& ann = Join("Ann", port_);
   Tick(2);
@@ -159,9 +159,11 @@ TEST_F(ClientTick, ADownloadedClientInTheGameSendsOnlyPlayerStates) {
   AwaitingWorldState = 0;
   std::vector<int> at;
   for (int t = 1; t <= 250; ++t) {
-    int before = PendingNet().playerStatesSent;
+    // As if every report had been answered at once.
+    AwaitingWorldState = 0;
+    int before = host_->Count(NetPlayerState);
     Tick();
-    if (PendingNet().playerStatesSent != before) at.push_back(HostSilence);
+    if (host_->Count(NetPlayerState) != before) at.push_back(HostSilence);
   }
   EXPECT_EQ(at, (std::vector<int>{25, 50, 75, 100, 125, 150, 175, 200, 225, 250}))
       << "25 and 50 coincide from 100 on: one report each (the double at 100, 150, ... is the 50-rule's)";
@@ -174,9 +176,9 @@ TEST_F(ClientTick, AwaitingAnAnswerOnlyTheFiftiesRuleSends) {
   AwaitingWorldState = plat::kTrue;
   int sent = 0;
   for (int t = 1; t <= 250; ++t) {
-    int before = PendingNet().playerStatesSent;
+    int before = host_->Count(NetPlayerState);
     Tick();
-    if (PendingNet().playerStatesSent != before) {
+    if (host_->Count(NetPlayerState) != before) {
       EXPECT_TRUE(HostSilence >= 100 && HostSilence % 50 == 0) << HostSilence;
       ++sent;
     }
