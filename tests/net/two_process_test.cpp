@@ -20,6 +20,7 @@
 #include "shell/state.h"
 #include "story/state.h"
 #include "terminal/state.h"
+#include "world/generate.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ int32_t Drops() {
   SetUpSide("Hal");
   StartNetGame(plat::kTrue, "");
   Require(Hosting == plat::kTrue, "not hosting");
+  // A map of the multi list to download: a client refuses a host without one.
+  GenerateMap(1, -1, 0, 0, 0, 0);
   const uint16_t port = NetServer->LocalPort();
   Require(write(portOut, &port, sizeof port) == sizeof port, "port pipe");
   Watch watch({"Cli(0: 2) logged on.", ">Cli: hello from the client", "Cli reached key point 2",
@@ -127,7 +130,7 @@ int32_t Drops() {
                ">Cli: hello from the client", "Cli reached key point 2"});
   bool lobby = false;
   for (int f = 0; f < kPlayFrames + kAfterFrames; ++f) {
-    if (f < kPlayFrames && Connected == plat::kTrue) {
+    if (f < kPlayFrames && Connected == plat::kTrue && NetClient) {
       // A player state every frame, chat now and then, one key point.
       PlayerStateRecord r;
       r.x = static_cast<int16_t>(640 + f % 500);

@@ -183,7 +183,7 @@ TEST_F(InputTest, EnterOpensTheChatOnlyInANetworkGame) {
   EXPECT_EQ(InputLine, "hiUp");
   Form_KeyDown(13, 0);
   EXPECT_EQ(ChatOpen, 0);
-  EXPECT_EQ(InputLine, "hiUp");
+  EXPECT_EQ(InputLine, "") << "the sent line leaves the input";
 }
 
 TEST_F(InputTest, HeldKeysAndTheMouse) {
