@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "../fixtures/fake_sounds.h"
 #include "actors/actors.h"
 #include "actors/state.h"
 #include "effects/effects.h"
@@ -46,19 +47,8 @@ inline void SilenceSounds() {
   }
   SoundOn = 0;
 }
-inline void FakeSounds(std::initializer_list<int> ids) {
-  static const std::vector<int16_t> pcm(2 * 44100, 0);
-  SoundOn = -1;
-  ScreenMode = 0;
-  for (int id : ids) {
-    if (SoundBuffer[id] == 0) SoundBuffer[id] = plat::CreateSoundFromPcm(pcm.data(), 44100, 22050);
-    plat::SoundStop(SoundBuffer[id]);
-    SoundLoaded[id] = 1;
-  }
-}
-inline bool Played(int id) {
-  return SoundBuffer[id] != 0 && plat::SoundStatus(SoundBuffer[id]) != plat::kStatusStopped;
-}
+using fakesound::FakeSounds;
+using fakesound::Played;
 
 // Every NPC field zero and free, the street's globals at their single-play values.
 inline void ClearGame() {

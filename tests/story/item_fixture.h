@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "../fixtures/fake_sounds.h"
 #include "actors/state.h"
 #include "effects/effects.h"
 #include "effects/state.h"
@@ -22,20 +23,8 @@
 
 namespace itemtest {
 
-// A short silent buffer for each id: PlaySound plays it, and the test sees which ids played.
-inline void HearSounds(std::initializer_list<int> ids) {
-  static const std::vector<int16_t> pcm(2 * 44100, 0);
-  SoundOn = -1;
-  ScreenMode = 0;
-  for (int id : ids) {
-    if (SoundBuffer[id] == 0) SoundBuffer[id] = plat::CreateSoundFromPcm(pcm.data(), 44100, 22050);
-    plat::SoundStop(SoundBuffer[id]);
-    SoundLoaded[id] = 1;
-  }
-}
-inline bool Played(int id) {
-  return SoundBuffer[id] != 0 && plat::SoundStatus(SoundBuffer[id]) != plat::kStatusStopped;
-}
+using fakesound::Played;
+inline void HearSounds(std::initializer_list<int> ids) { fakesound::FakeSounds(ids); }
 
 // The leader's spot: site 0 at cell (20, 20), the point the items measure from.
 constexpr int kLeaderX = 20 * 64 + 48, kLeaderY = 20 * 64 + 48;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../fixtures/scripted_run.h"
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -31,13 +32,8 @@ class ItemPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(fs::path(DM_DIST_DIR) / "gfx" / "blah.bmp")) GTEST_SKIP() << "no generated content";
-    dir_ = fs::temp_directory_path() / ("dm_item_pictures_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "saves");
-    for (const char* sub : {"gfx", "sfx", "missions", "data"})
-      fs::create_directory_symlink(fs::path(DM_DIST_DIR) / sub, dir_ / sub);
     old_ = plat::ProgramDir();
-    plat::SetProgramDir(dir_.string());
+    dir_ = scripted::MakeProgramFolder("dm_item_pictures");
     plat::UseTestClock(true);
     std::string why;
     ASSERT_TRUE(plat::OpenWindow("Dredmoor", &why)) << why;
