@@ -15,6 +15,8 @@ extern const plat::NetAppId kScoreAppId;
 // Starts hosting (host -1; hostName is then ignored) or joins the machine named hostName
 // ("name", "address", optional ":port"). All feedback goes to the console.
 void StartNetGame(int16_t host, const std::string& hostName);
+// Nobody logged on, or a session or score link already open: says so and gives true.
+bool SessionStartRefused();
 // Opens the link to the score server, which takes UserName and Score and answers the list.
 void ConnectScoreServer();
 // The host's player-creation event: its own player first, then every seated client.

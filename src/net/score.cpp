@@ -43,16 +43,7 @@ std::string ListField(const std::string& text, int16_t n) {
 
 void ConnectScoreServer() {
   ScoreLinkCloseTimer = 0;
-  if (UserName.empty() || LoggedOn != plat::kTrue) {
-    TerminalPrint("No User Logged On.");
-    TerminalPrint("");
-    return;
-  }
-  if (Joined == plat::kTrue || Hosting == plat::kTrue) {
-    TerminalPrint("Already in net session.");
-    TerminalPrint("");
-    return;
-  }
+  if (SessionStartRefused()) return;
   const std::string host = ScoreServerHost();
   PushConsoleLine("Connecting...");
   NetClient = plat::NetJoin(kScoreAppId, host, plat::NetPortSetting(), UserName);

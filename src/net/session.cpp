@@ -70,19 +70,24 @@ std::string CleanPlayerName(const std::string& announced, int c) {
   return name;
 }
 
-void StartNetGame(int16_t host, const std::string& hostName) {
-  ArcadeMode = 0;
-  OpenWorld = 0;
+bool SessionStartRefused() {
   if (UserName.empty() || LoggedOn != plat::kTrue) {
     TerminalPrint("No User Logged On.");
     TerminalPrint("");
-    return;
+    return true;
   }
   if (Joined == plat::kTrue || Hosting == plat::kTrue) {
     TerminalPrint("Already in net session.");
     TerminalPrint("");
-    return;
+    return true;
   }
+  return false;
+}
+
+void StartNetGame(int16_t host, const std::string& hostName) {
+  ArcadeMode = 0;
+  OpenWorld = 0;
+  if (SessionStartRefused()) return;
   ScoreLink = 0;
   ClientPlayerId.fill(0);
   TerminalPrint("");
