@@ -42,12 +42,12 @@ void DrawBack(Canvas& cv) {
 
 void DrawMapBackground(Canvas& cv) {
   // The automap's ground: the streets, which the automap never paints over. Dark asphalt with a
-  // faint grain, so the painted cells stand out.
+  // faint grain round the road grey (40, 42, 47), so the painted cells stand out.
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       float n = ValueNoise(x * 0.5f, y * 0.5f, 9);
-      float v = 0.14f + 0.03f * n;
-      cv.Set(x, y, Col{v * 0.95f, v, v * 1.1f});
+      float v = 0.15f + 0.03f * n;
+      cv.Set(x, y, Col{v * 0.97f, v, v * 1.12f});
     }
 }
 

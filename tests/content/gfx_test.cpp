@@ -3,6 +3,7 @@
 // region tables hold together and are drawn where they are read.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "../../content/gfx/atlas.h"
 #include "platform/surface.h"
+#include "shell/shell.h"
 
 namespace fs = std::filesystem;
 
@@ -309,6 +311,54 @@ TEST_F(Pictures, GlyphsFitTheAdvancesTheGameSetsThemBy) {
 }  // namespace
 
 namespace {
+
+// The automap's ground is the road grey, and every colour the automap paints on it (walls,
+// verge, parking, entrances, floors) still stands apart from it on the city map's diamond, which
+// shades the sheet by 0.6 to 0.75, and at night by the day factor 0.7 on top.
+TEST_F(Pictures, TheAutomapsCellsReadOnTheRoadGreyByDayAndNight) {
+  const Bmp& map = Loaded()["map.bmp"];
+  ASSERT_EQ(map.w, 256);
+  double sum[3] = {0, 0, 0};
+  for (uint32_t p : map.px)
+    for (int c = 0; c < 3; ++c) sum[c] += (p >> (16 - 8 * c)) & 255;
+  const double want[3] = {40, 42, 47};
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(sum[c] / static_cast<double>(map.px.size()), want[c], 2.0) << "channel " << c;
+  auto luma = [](uint32_t p) { return 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255); };
+  const double road = 0.3 * 40 + 0.59 * 42 + 0.11 * 47;
+  const Bmp& misc = Loaded()["blah.bmp"];
+  struct Pixel { int x, y; const char* what; };
+  for (Pixel px : {Pixel{224, 0, "wall"}, Pixel{225, 1, "wall"}, Pixel{226, 0, "verge"}, Pixel{226, 1, "verge"},
+                   Pixel{227, 0, "parking"}, Pixel{227, 1, "parking"}, Pixel{228, 0, "entrance"}, Pixel{229, 0, "floor"}}) {
+    const uint32_t p = misc.px[static_cast<size_t>(px.y) * static_cast<size_t>(misc.w) + static_cast<size_t>(px.x)];
+    for (double shade : {0.6, 0.75, 0.6 * 0.7})
+      EXPECT_GE(std::abs(luma(p) - road) * shade, 12.0) << px.what << " (" << px.x << "," << px.y << ") at " << shade;
+  }
+}
+
+// The city map's statistics and standings need "$", "'", "!" and ":" of the game's font: each
+// has ink of its own and an advance.
+TEST_F(Pictures, TheGameFontHasTheCityMapsPunctuation) {
+  const std::string order = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&*()-,.;:'>_?/+";
+  const Bmp& b = Loaded()["text.bmp"];
+  std::vector<std::vector<bool>> shapes;
+  for (char c : std::string("$'!:")) {
+    const size_t g = order.find(c);
+    ASSERT_NE(g, std::string::npos) << c;
+    const int x0 = static_cast<int>(g % 16) * 16, y0 = static_cast<int>(g / 16) * 16;
+    std::vector<bool> shape;
+    int ink = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const bool on = ((b.px[static_cast<size_t>(y0 + y) * 256 + static_cast<size_t>(x0 + x)] >> 8) & 255) >= 64;
+        shape.push_back(on);
+        ink += on;
+      }
+    EXPECT_GE(ink, 4) << c;
+    for (const auto& other : shapes) EXPECT_NE(other, shape) << c;
+    shapes.push_back(shape);
+    EXPECT_GT(CharAdvance(c), 0) << c;
+  }
+}
 
 // The drum's 24 skill icons: each a picture of its own, drawn inside a key-black rim.
 TEST_F(Pictures, TheSkillIconsAreInkedInsideTheirRimAndAllDiffer) {
