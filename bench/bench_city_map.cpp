@@ -18,12 +18,8 @@
 
 namespace {
 
-void BM_CityMap(benchmark::State& state) {
-  citymap_scene::Folder folder("bench");
-  if (!citymap_scene::BuildAndLoad() || !citymap_scene::Enter(0, 128, 128)) {
-    state.SkipWithError("no world");
-    return;
-  }
+// The picture program's economy with a mission's house and a job's house to outline.
+void OwnedHousesMissionAndJob() {
   citymap_scene::OwnTwoHouses();
   MissionRunning = plat::kTrue;
   MissionTitle = "Supply Run";
@@ -31,6 +27,15 @@ void BM_CityMap(benchmark::State& state) {
   MissionHouse = 5;
   JobActive = plat::kTrue;
   JobTarget = 9;
+}
+
+void BM_CityMap(benchmark::State& state) {
+  citymap_scene::Folder folder("bench");
+  if (!citymap_scene::BuildAndLoad() || !citymap_scene::Enter(0, 128, 128)) {
+    state.SkipWithError("no world");
+    return;
+  }
+  OwnedHousesMissionAndJob();
   DrawCityMap();  // loads the pages the figures need
   for (auto _ : state) DrawCityMap();
   MissionRunning = JobActive = 0;
@@ -80,13 +85,7 @@ void BM_CityMapFrame(benchmark::State& state) {
   GraphicsReady = plat::kTrue;
   ScreenMode = ScreenModeGame;
   ArcadeMode = 0;
-  citymap_scene::OwnTwoHouses();
-  MissionRunning = plat::kTrue;
-  MissionTitle = "Supply Run";
-  Objective = ObjectiveReturn;
-  MissionHouse = 5;
-  JobActive = plat::kTrue;
-  JobTarget = 9;
+  OwnedHousesMissionAndJob();
   PlayerHealth = 99;
   GodMode = plat::kTrue;
   NpcActive.fill(0);
