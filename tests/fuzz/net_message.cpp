@@ -9,6 +9,7 @@
 #include "shell/state.h"
 #include "story/state.h"
 #include "terminal/state.h"
+#include "world/placement.h"
 #include "world/state.h"
 
 namespace {
@@ -88,6 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::UseFakeNetwork(g_hub);
     SoundOn = 0;
     ScreenMode = ScreenModeGame;
+    // A joining client loads the automap's sheet before any row can arrive; the client side
+    // below skips the join, so it gets the sheet here.
+    BuildAutomap(0, -1);
     return true;
   }();
   (void)ready;
