@@ -14,7 +14,6 @@
 #include "platform/rt.h"
 #include "play/frame_parts.h"
 #include "play/loadout.h"
-#include "play/placeholder_log.h"
 #include "play/play.h"
 #include "play/state.h"
 #include "shell/state.h"
@@ -31,8 +30,6 @@ inline void CleanPlayer() {
   // An open street: no walls, objects or buildings.
   MapStyle = MapStyleSurface;
   ClearMap();
-  PlaceholderLogOn = true;
-  PlaceholderLog.clear();
   ResetEffectPool();
   NpcActive.fill(0);
   NpcKind.fill(0);
@@ -85,10 +82,6 @@ inline void CleanPlayer() {
   for (auto& s : StatePending) s.fill(0);
   ResetFrameLoopFlags();
   SkipDrawing = plat::kTrue;
-}
-
-inline int Calls(const std::string& name) {
-  return static_cast<int>(std::count(PlaceholderLog.begin(), PlaceholderLog.end(), name));
 }
 
 inline int LiveEffects(int16_t kind) {

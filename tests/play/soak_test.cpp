@@ -59,7 +59,6 @@ TEST(ArcadeSoak, TwelveThousandFramesOfRoundsAndPowerUps) {
       {"arcade-thunder.png", [] { return PowerUpKind == 11 && LiveEffects(EffectArc) >= 6; }, false},
   };
   CleanPlayer();
-  PlaceholderLogOn = false;
   // The street generator seeds itself from this (else from the clock): one street every run.
   setenv("DREDMOOR_SEED", "2020", 1);
   plat::SeedRnd(2020);

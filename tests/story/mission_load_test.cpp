@@ -8,7 +8,6 @@
 #include "actors/state.h"
 #include "net/state.h"
 #include "play/loadout.h"
-#include "play/placeholder_log.h"
 #include "play/state.h"
 #include "shell/state.h"
 #include "story/missions.h"

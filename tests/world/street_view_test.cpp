@@ -14,7 +14,6 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/rt.h"
-#include "play/placeholder_log.h"
 #include "play/state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
