@@ -57,21 +57,14 @@ class EpisodeRun : public ::testing::Test {
     if (!fs::exists(fs::path(DM_DIST_DIR) / "gfx" / "chopper.bmp")) GTEST_SKIP() << "no generated content";
     old_ = plat::ProgramDir();
     dir_ = scripted::MakeProgramFolder("dm_episode_run");
-    setenv("DREDMOOR_SEED", "2626", 1);
-    plat::SeedRnd(2626);
-    plat::UseTestClock(true);
     std::string why;
-    ASSERT_TRUE(plat::OpenWindow("Dredmoor", &why)) << why;
-    InstallWindowHandlers([this] { closed_ = true; });
+    ASSERT_TRUE(scripted::OpenTestWindow(2626, closed_, &why)) << why;
     RegisterPlayScriptVerbs();
     RegisterStoryScriptVerbs();
     RegisterMissionScriptVerbs();
     RegisterStoryAreaVerbs();
     plat::OpenAudio();
     LoadMusicLoops();
-    GammaSupported = plat::kTrue;
-    InitGammaControl();
-    MousePressed = plat::kTrue;  // the splash skips to its end
     soundOn_ = SoundOn;
     // The terminal as the program starts it, whatever the tests before left.
     UserName.clear();

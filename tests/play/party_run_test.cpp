@@ -55,12 +55,8 @@ class PartyRun : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(std::string(DM_DIST_DIR) + "/gfx/blah.bmp")) GTEST_SKIP() << "no content";
     dir_ = scripted::MakeProgramFolder("dm_party_run");
-    setenv("DREDMOOR_SEED", "2525", 1);
-    plat::SeedRnd(2525);
-    plat::UseTestClock(true);
     std::string why;
-    ASSERT_TRUE(plat::OpenWindow("Dredmoor", &why)) << why;
-    InstallWindowHandlers([this] { closed_ = true; });
+    ASSERT_TRUE(scripted::OpenTestWindow(2525, closed_, &why)) << why;
     RegisterPlayScriptVerbs();
     RegisterStoryScriptVerbs();
     RegisterMissionScriptVerbs();
@@ -68,10 +64,7 @@ class PartyRun : public ::testing::Test {
     RegisterStoryAreaVerbs();
     RegisterHouseMenuScriptVerbs();
     RegisterWorldScriptVerbs();
-    GammaSupported = plat::kTrue;
-    InitGammaControl();
     SoundOn = 0;
-    MousePressed = plat::kTrue;  // the splash skips to its end
     LoadGraphics();
     GraphicsReady = plat::kTrue;
   }

@@ -51,17 +51,10 @@ class SayScene : public ::testing::Test {
   void SetUp() override {
     if (!saytest::HaveContent()) GTEST_SKIP() << "no generated content";
     dir_ = scripted::MakeProgramFolder("dm_say_scene");
-    setenv("DREDMOOR_SEED", "2828", 1);
-    plat::SeedRnd(2828);
-    plat::UseTestClock(true);
     std::string why;
-    ASSERT_TRUE(plat::OpenWindow("Dredmoor", &why)) << why;
-    InstallWindowHandlers([this] { closed_ = true; });
+    ASSERT_TRUE(scripted::OpenTestWindow(2828, closed_, &why)) << why;
     RegisterStoryScriptVerbs();
-    GammaSupported = plat::kTrue;
-    InitGammaControl();
     SoundOn = 0;
-    MousePressed = plat::kTrue;  // the splash skips to its end
     LoadGraphics();
     GraphicsReady = plat::kTrue;
   }

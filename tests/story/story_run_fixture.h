@@ -75,22 +75,15 @@ class StoryRun : public ::testing::Test {
   void SetUp() override {
     if (!saytest::HaveContent()) GTEST_SKIP() << "no generated content";
     dir_ = scripted::MakeProgramFolder(folder_);
-    setenv("DREDMOOR_SEED", "3030", 1);
-    plat::SeedRnd(3030);
-    plat::UseTestClock(true);
     std::string why;
-    ASSERT_TRUE(plat::OpenWindow("Dredmoor", &why)) << why;
-    InstallWindowHandlers([this] { closed_ = true; });
+    ASSERT_TRUE(scripted::OpenTestWindow(3030, closed_, &why)) << why;
     RegisterStoryScriptVerbs();
     RegisterStoryAreaVerbs();
     RegisterHouseMenuScriptVerbs();
     RegisterMissionScriptVerbs();
     RegisterPlayScriptVerbs();
     RegisterWorldScriptVerbs();
-    GammaSupported = plat::kTrue;
-    InitGammaControl();
     SoundOn = 0;
-    MousePressed = plat::kTrue;  // the splash skips to its end
     LoadGraphics();
     GraphicsReady = plat::kTrue;
   }
