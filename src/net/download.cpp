@@ -38,8 +38,7 @@ int16_t DownloadRowOrder(int16_t n) {
   return static_cast<int16_t>(63 - (n - 1) / 2);
 }
 
-void SendBuildingTable(int32_t playerId) {
-  auto r = std::make_unique<BuildingTableRecord>();
+void TakeBuildingTable(BuildingTableRecord* r) {
   const int lastKind = BuildingKind.Last();
   for (int n = 0; n < kWireBuildings; ++n) {
     BuildingTableEntry& e = r->buildings[static_cast<size_t>(n)];
@@ -54,24 +53,20 @@ void SendBuildingTable(int32_t playerId) {
     e.lockStage = BuildingLockStage[b];
   }
   r->netGame = NetGame == plat::kTrue;
-  SendRecord(playerId, EncodeBuildingTable(*r));
 }
 
-void SendBuildingRects(int32_t playerId) {
-  auto r = std::make_unique<BuildingRectsRecord>();
+void TakeBuildingRects(BuildingRectsRecord* r) {
   for (int n = 0; n < kWireBuildings; ++n) {
     const CellRect& c = BuildingRect[AreaId(n)];
     r->rects[static_cast<size_t>(n)] = RectWire{c.left, c.top, c.right, c.bottom};
   }
-  SendRecord(playerId, EncodeBuildingRects(*r));
 }
 
-void SendMapChunk(int16_t row, int32_t playerId) {
+void TakeMapChunk(int16_t row, MapChunkRecord* r) {
   const int y = std::clamp<int>(row, 0, 255);
-  MapChunkRecord r;
-  r.row = static_cast<uint8_t>(y);
+  r->row = static_cast<uint8_t>(y);
   for (int x = 0; x <= 128; ++x) {
-    MapChunkCell& c = r.cells[static_cast<size_t>(x)];
+    MapChunkCell& c = r->cells[static_cast<size_t>(x)];
     c.building = CellBuilding(x, y);
     c.edgeY = EdgeBuildingY(x, y);
     c.edgeX = EdgeBuildingX(x, y);
@@ -84,6 +79,23 @@ void SendMapChunk(int16_t row, int32_t playerId) {
     c.wallHeightY = WallHeightY(x, y);
     c.wallHeightX = WallHeightX(x, y);
   }
+}
+
+void SendBuildingTable(int32_t playerId) {
+  auto r = std::make_unique<BuildingTableRecord>();
+  TakeBuildingTable(r.get());
+  SendRecord(playerId, EncodeBuildingTable(*r));
+}
+
+void SendBuildingRects(int32_t playerId) {
+  auto r = std::make_unique<BuildingRectsRecord>();
+  TakeBuildingRects(r.get());
+  SendRecord(playerId, EncodeBuildingRects(*r));
+}
+
+void SendMapChunk(int16_t row, int32_t playerId) {
+  MapChunkRecord r;
+  TakeMapChunk(row, &r);
   SendRecord(playerId, EncodeMapChunk(r));
 }
 
@@ -159,6 +171,12 @@ std::string ChunkProblem(const MapChunkRecord& r) {
   return "";
 }
 
+// A row or the rectangles reaching a client already in the game change the map it plays on (the
+// rows after an early "b" do so by design): that map is checked again at once.
+void RecheckMapWhilePlaying() {
+  if (Joined == plat::kTrue && ScreenMode == ScreenModeGame) DownloadedMapUsable();
+}
+
 }  // namespace
 
 void ReceiveBuildingTable(const BuildingTableRecord& r) {
@@ -192,6 +210,7 @@ void ReceiveBuildingRects(const BuildingRectsRecord& r) {
     BuildingRect[AreaId(n)] = CellRect{w.left, w.top, w.right, w.bottom};
   }
   PushConsoleLine("Received Layer Data.");
+  RecheckMapWhilePlaying();
 }
 
 void ReceiveMapChunk(const MapChunkRecord& r) {
@@ -235,4 +254,5 @@ void ReceiveMapChunk(const MapChunkRecord& r) {
   }
   if (MapDownload % 25 == 0) PushConsoleLine(std::to_string(MapDownload / 25 * 10 - 5) + "% completed.");
   if (MapDownload == 129) DownloadedMapUsable();
+  else RecheckMapWhilePlaying();
 }

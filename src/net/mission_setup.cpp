@@ -55,8 +55,7 @@ void RefillSites() {
     if (SiteState[i] == 0) SiteState[i] = 2;
 }
 
-void SendMissionSetup(int32_t playerId) {
-  auto r = std::make_unique<MissionSetupRecord>();
+void TakeMissionSetup(MissionSetupRecord* r) {
   for (int s = 0; s < kStages; ++s) {
     const size_t i = static_cast<size_t>(s);
     MissionStageWire& w = r->stages[i];
@@ -104,6 +103,11 @@ void SendMissionSetup(int32_t playerId) {
     w = MissionSiteWire{SiteX[i], SiteY[i], SiteState[i], SiteKind[i], SiteBuilding[i]};
   }
   r->stageCount = StageCount;
+}
+
+void SendMissionSetup(int32_t playerId) {
+  auto r = std::make_unique<MissionSetupRecord>();
+  TakeMissionSetup(r.get());
   if (NetServer) NetServer->Send(static_cast<uint32_t>(playerId), EncodeMissionSetup(*r), true);
 }
 

@@ -77,6 +77,11 @@ void SendBuildingRects(int32_t playerId);
 void SendMapChunk(int16_t row, int32_t playerId);
 // Host: the mission of the hosted map to one player.
 void SendMissionSetup(int32_t playerId);
+// The records those send, taken from the hosted map and mission.
+void TakeBuildingTable(BuildingTableRecord* r);
+void TakeBuildingRects(BuildingRectsRecord* r);
+void TakeMapChunk(int16_t row, MapChunkRecord* r);
+void TakeMissionSetup(MissionSetupRecord* r);
 // Client: a downloaded map that breaks the rules is refused ("Map data refused: " and the
 // problem, the map cleared, the session left, the terminal's logged-on state); the game never
 // plays on it. DownloadedMapUsable checks the whole map and refuses it when it fails.

@@ -48,6 +48,8 @@ bool WorldStateFits(const WorldStateRecord& r) {
   for (int i = 0; i < 32; ++i) {
     const WorldStateNpc& n = r.npcs[static_cast<size_t>(i)];
     if (n.x == 0 && n.y == 0) continue;
+    // A live NPC stands on the map (a cell byte of 255 would put it left of or above it).
+    if (!In(n.x, 0, 16383) || !In(n.y, 0, 16383)) return false;
     if (!In(n.kind, 0, 13)) return false;
     if (!In(n.state, 0, 16) || In(n.state, 7, 9)) return false;
     if (!In(n.angle, 0, 360)) return false;

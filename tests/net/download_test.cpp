@@ -262,3 +262,85 @@ TEST_F(Download, TheBeginOnABrokenMapIsRefused) {
   EXPECT_EQ(Joined, 0);
   EXPECT_EQ(Ground(3, 3, 1), -1) << "the map is cleared";
 }
+
+TEST_F(Download, RowsAndRectanglesReachingAPlayingClientAreCheckedAtOnce) {
+  // The pieces of a hosted map, as the host takes them.
+  Host();
+  GenerateMap(1, -1, 0, 0, 0, 0);
+  auto rects = std::make_unique<BuildingRectsRecord>();
+  TakeBuildingRects(rects.get());
+  std::vector<std::vector<uint8_t>> pieces;
+  {
+    auto table = std::make_unique<BuildingTableRecord>();
+    auto setup = std::make_unique<MissionSetupRecord>();
+    TakeBuildingTable(table.get());
+    TakeMissionSetup(setup.get());
+    pieces = {EncodeBuildingTable(*table), EncodeBuildingRects(*rects), EncodeMissionSetup(*setup)};
+  }
+  for (int n = 2; n <= 128; ++n) {
+    MapChunkRecord row;
+    TakeMapChunk(DownloadRowOrder(static_cast<int16_t>(n)), &row);
+    pieces.push_back(EncodeMapChunk(row));
+  }
+  // A building of the rows still to come, and the last row it covers.
+  const int16_t late = DownloadRowOrder(100);
+  int area = 0;
+  for (int x = 0; x <= 128 && area == 0; ++x)
+    if (CellBuilding(x, late) >= 2) area = CellBuilding(x, late);
+  ASSERT_NE(area, 0);
+  StopServer();
+  peers.clear();
+  ClearMap();
+
+  // The client starts at "b" after the 25th piece, as a host in its game sends it at 20, and
+  // plays while the rest arrives; then one more piece, made to break the map (or not).
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> spoiled;   // empty: the rows as they are
+    size_t at;                      // sent before this piece (after the last one: the whole map)
+    bool refused;
+  };
+  MapChunkRecord strayRow;
+  TakeMapChunk(late, &strayRow);
+  for (auto& c : strayRow.cells) c.building = 0;
+  BuildingRectsRecord shrunk = *rects;
+  shrunk.rects[static_cast<size_t>(area)].right = shrunk.rects[static_cast<size_t>(area)].left;
+  MapChunkRecord foreign;
+  TakeMapChunk(late, &foreign);
+  foreign.cells[5].building = 300;  // an area without a rectangle
+  const std::vector<Case> cases = {
+      {"the rows after an early begin", {}, 0, false},
+      {"a row again, now without its buildings", EncodeMapChunk(strayRow), 90, false},
+      {"a row with a cell of an area without a rectangle", EncodeMapChunk(foreign), 90, true},
+      {"rectangles that no longer hold their cells", EncodeBuildingRects(shrunk), pieces.size(), true},
+  };
+  for (const Case& c : cases) {
+    Peer& host = BareHost(4000);
+    const uint32_t me = Seat(host);
+    ClearConsole();
+    for (size_t i = 0; i <= pieces.size() && Joined == plat::kTrue; ++i) {
+      if (i == c.at && !c.spoiled.empty()) host.Raw(c.spoiled, me);
+      if (i < pieces.size()) host.Raw(pieces[i], me);
+      if (i == 24) host.Text(NetCommand, "b", me);
+      NetCycle = 0;
+      Tick();
+    }
+    if (c.refused) {
+      EXPECT_EQ(Joined, 0) << c.what;
+      EXPECT_EQ(ScreenMode, ScreenModeTerminal) << c.what;
+      EXPECT_EQ(MenuState, MenuMainLoggedOn) << c.what;
+      bool said = false;
+      for (const auto& l : ConsoleLines) said = said || l.rfind("Map data refused: ", 0) == 0;
+      EXPECT_TRUE(said) << c.what;
+    } else {
+      EXPECT_EQ(Joined, plat::kTrue) << c.what;
+      EXPECT_EQ(ScreenMode, ScreenModeGame) << c.what;
+      EXPECT_EQ(MapDownload, 129) << c.what;
+      EXPECT_TRUE(ValidateMap().empty()) << c.what;
+    }
+    StopClient();
+    peers.clear();
+    ClearMap();
+    ScreenMode = ScreenModeTerminal;
+  }
+}

@@ -267,6 +267,8 @@ TEST_F(States, BadWorldStatesAndLooksAreDroppedWhole) {
       {"state", [](WorldStateRecord& r) { r.npcs[9] = WorldStateNpc{900, 900, 0, 8, 0, 90, 0}; }},
       {"mode", [](WorldStateRecord& r) { r.npcs[9] = WorldStateNpc{900, 900, 0, 0, 0, 97, 0}; }},
       {"timer", [](WorldStateRecord& r) { r.npcs[9] = WorldStateNpc{900, 900, 120, 1, 0, 90, 0}; }},
+      {"above the map", [](WorldStateRecord& r) { r.npcs[9] = WorldStateNpc{900, -40, 0, 0, 0, 90, 0}; }},
+      {"left of the map", [](WorldStateRecord& r) { r.npcs[9] = WorldStateNpc{-64, 900, 0, 0, 0, 90, 0}; }},
       {"carrier", [](WorldStateRecord& r) { r.markers[3].carrier = 70; }},
       {"marker state", [](WorldStateRecord& r) { r.markers[3].state = 5; }},
   };
