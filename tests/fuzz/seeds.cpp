@@ -8,7 +8,10 @@
 #include "../../content/gfx/image_io.h"
 #include "../../content/sfx/wav.h"
 #include "fuzz.h"
+#include "net/net.h"
+#include "net/state.h"
 #include "net/wire.h"
+#include "net_world.h"
 #include "platform/rt.h"
 #include "play/party.h"
 #include "play/state.h"
@@ -223,6 +226,45 @@ void NetMessages() {
   frame(big, 0, EncodeBuildingTable(BuildingTableRecord{}));
   frame(big, 0, EncodeBuildingRects(BuildingRectsRecord{}));
   Seed("net_message", "download", big);
+
+  // What a client playing on a hosted map gets: the world, the looks, a row of that map, its
+  // mission, the begin; the building tables once more.
+  const std::string scratch = plat::ProgramDir();
+  plat::SetProgramDir(DM_DIST_DIR);
+  const std::string user = UserName;
+  UserName = "Kim";
+  Hosting = plat::kTrue;
+  plat::SeedRnd(11);
+  GenerateMap(1, -1, 0, 0, 0, 0);
+  Hosting = 0;
+  UserName = user;
+  plat::SetProgramDir(scratch);
+  std::string client;
+  frame(client, 0, EncodeWorldState(fuzz::LiveWorld(true)));
+  frame(client, 0, EncodePlayerState(ps));
+  PlayerLooksRecord looks;
+  looks.host = LooksWire{3, 12, 2, {1, 0, 7, 0}};
+  looks.clients[1] = LooksWire{9, -1, -1, {0, 0, 0, 44}};
+  looks.slotFree[2] = true;
+  frame(client, 0, EncodePlayerLooks(looks));
+  MapChunkRecord row;
+  TakeMapChunk(63, &row);
+  frame(client, 0, EncodeMapChunk(row));
+  auto setup = std::make_unique<MissionSetupRecord>();
+  TakeMissionSetup(setup.get());
+  frame(client, 0, EncodeMissionSetup(*setup));
+  frame(client, 0, EncodeText(NetCommand, "b"));
+  frame(client, 0, EncodeText(NetChat, ">Kim: follow me"));
+  Seed("net_message", "client", client);
+  std::string tables;
+  auto table = std::make_unique<BuildingTableRecord>();
+  TakeBuildingTable(table.get());
+  frame(tables, 0, EncodeBuildingTable(*table));
+  auto rects = std::make_unique<BuildingRectsRecord>();
+  TakeBuildingRects(rects.get());
+  frame(tables, 0, EncodeBuildingRects(*rects));
+  frame(tables, 0, EncodeWorldState(fuzz::LiveWorld(false)));
+  Seed("net_message", "client_tables", tables);
 }
 
 int main(int argc, char** argv) {
