@@ -282,11 +282,14 @@ TEST_F(Download, RowsAndRectanglesReachingAPlayingClientAreCheckedAtOnce) {
     TakeMapChunk(DownloadRowOrder(static_cast<int16_t>(n)), &row);
     pieces.push_back(EncodeMapChunk(row));
   }
-  // A building of the rows still to come, and the last row it covers.
-  const int16_t late = DownloadRowOrder(100);
+  // A building in one of the last rows to come.
+  int16_t late = 0;
   int area = 0;
-  for (int x = 0; x <= 128 && area == 0; ++x)
-    if (CellBuilding(x, late) >= 2) area = CellBuilding(x, late);
+  for (int n = 100; n <= 128 && area == 0; ++n) {
+    late = DownloadRowOrder(static_cast<int16_t>(n));
+    for (int x = 0; x <= 128 && area == 0; ++x)
+      if (CellBuilding(x, late) >= 2) area = CellBuilding(x, late);
+  }
   ASSERT_NE(area, 0);
   StopServer();
   peers.clear();
