@@ -15,9 +15,12 @@
 // are resolved again only after one of them changed.
 #include "platform/device.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -65,6 +68,8 @@ SpanFn PickSpan(Sampler s, bool pot, Shade h, bool ai, Blend b) {
 // ---- Triangle setup -----------------------------------------------------------------------
 
 constexpr double kCoordLimit = 16777216.0;
+
+#define DM_SETUP_INLINE inline __attribute__((always_inline))
 
 struct Vtx {
   double x, y;
@@ -183,11 +188,27 @@ bool UprightPlane(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
   return true;
 }
 
-// Draws one triangle. `shared`, when given, is the texture plane of the whole quad (a
-// parallelogram in position and texture), so both triangles sample alike.
-void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2, const TexPlane* shared) {
+// A triangle made ready to be drawn row by row: its vertices sorted by y, its edges, the
+// gradients of its attributes and its texture plane.
+struct TriRows {
+  const Vtx* p0;
+  const Vtx *A, *B, *C;
+  int y0, y1;
+  bool longLeft;
+  double slopeAC, slopeAB, slopeBC;
+  double gx[6], gy[6];
+  double biasU, biasV;
+  int32_t lo[6], hi[6];
+  TexPlane plane;
+  uint32_t du16, dv16;
+};
+
+// False when the triangle draws nothing. `shared`, when given, is the texture plane of the
+// whole quad (a parallelogram in position and texture), so both triangles sample alike.
+bool SetUpTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2, const TexPlane* shared,
+                   TriRows* r) {
   const double area2 = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
-  if (!(area2 != 0) || !std::isfinite(area2)) return;
+  if (!(area2 != 0) || !std::isfinite(area2)) return false;
   Surface& t = *job.target;
   const int W = t.Width(), H = t.Height();
   // Sort by y.
@@ -197,15 +218,19 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
   if (B->y < A->y) std::swap(A, B);
   if (C->y < A->y) std::swap(A, C);
   if (C->y < B->y) std::swap(B, C);
-  int y0 = static_cast<int>(std::max(0.0, std::ceil(A->y)));
-  int y1 = static_cast<int>(std::min(static_cast<double>(H), std::ceil(C->y)));
-  if (y0 >= y1) return;
+  r->y0 = static_cast<int>(std::max(0.0, std::ceil(A->y)));
+  r->y1 = static_cast<int>(std::min(static_cast<double>(H), std::ceil(C->y)));
+  if (r->y0 >= r->y1) return false;
   const double minx = std::min({p0.x, p1.x, p2.x}), maxx = std::max({p0.x, p1.x, p2.x});
-  if (maxx < 0 || minx > W) return;
+  if (maxx < 0 || minx > W) return false;
+  r->p0 = &p0;
+  r->A = A;
+  r->B = B;
+  r->C = C;
 
   // Attribute planes: a(x, y) = a0 + dx * (x - x0) + dy * (y - y0).
-  const int nattr = 6;
-  double gx[nattr], gy[nattr];
+  double* gx = r->gx;
+  double* gy = r->gy;
   const double ex1 = p1.x - p0.x, ey1 = p1.y - p0.y, ex2 = p2.x - p0.x, ey2 = p2.y - p0.y;
   int first = job.textured ? 0 : 2;
   int last = job.alphaInterp ? 6 : (job.gouraud ? 5 : 2);
@@ -214,33 +239,30 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
     const double d1 = p1.attr[k] - p0.attr[k], d2 = p2.attr[k] - p0.attr[k];
     gx[k] = (d1 * ey2 - d2 * ey1) / area2;
     gy[k] = (d2 * ex1 - d1 * ex2) / area2;
-    if (!std::isfinite(gx[k]) || !std::isfinite(gy[k])) return;
+    if (!std::isfinite(gx[k]) || !std::isfinite(gy[k])) return false;
   }
-  double biasU = 0, biasV = 0;
-  TexPlane plane;
-  if (job.textured && !TexturePlane(job, p0, p1, p2, gx, gy, &biasU, &biasV, &plane)) return;
-  if (shared) plane = *shared;
+  r->biasU = r->biasV = 0;
+  if (job.textured && !TexturePlane(job, p0, p1, p2, gx, gy, &r->biasU, &r->biasV, &r->plane)) return false;
+  if (shared) r->plane = *shared;
   // Colour range of the triangle: interpolated values stay inside it.
-  int32_t lo[6], hi[6];
   for (int k = 2; k < 6; ++k) {
-    lo[k] = ClampColour(std::min({p0.attr[k], p1.attr[k], p2.attr[k]}));
-    hi[k] = ClampColour(std::max({p0.attr[k], p1.attr[k], p2.attr[k]}));
+    r->lo[k] = ClampColour(std::min({p0.attr[k], p1.attr[k], p2.attr[k]}));
+    r->hi[k] = ClampColour(std::max({p0.attr[k], p1.attr[k], p2.attr[k]}));
   }
 
   // Which side the long edge A-C lies on.
   const double cross = (B->x - A->x) * (C->y - A->y) - (B->y - A->y) * (C->x - A->x);
-  const bool longLeft = cross > 0;
-  const double slopeAC = (C->x - A->x) / (C->y - A->y);
-  const double slopeAB = B->y > A->y ? (B->x - A->x) / (B->y - A->y) : 0;
-  const double slopeBC = C->y > B->y ? (C->x - B->x) / (C->y - B->y) : 0;
+  r->longLeft = cross > 0;
+  r->slopeAC = (C->x - A->x) / (C->y - A->y);
+  r->slopeAB = B->y > A->y ? (B->x - A->x) / (B->y - A->y) : 0;
+  r->slopeBC = C->y > B->y ? (C->x - B->x) / (C->y - B->y) : 0;
+  r->du16 = static_cast<uint32_t>(r->plane.Udx >> 16);
+  r->dv16 = static_cast<uint32_t>(r->plane.Vdx >> 16);
+  return true;
+}
 
-  const uint32_t du16 = static_cast<uint32_t>(plane.Udx >> 16), dv16 = static_cast<uint32_t>(plane.Vdx >> 16);
-  // The texture planes step along the rows: exact, as the planes are integers.
-  uint64_t uRow = plane.U0 + plane.Udy * static_cast<uint64_t>(y0);
-  uint64_t vRow = plane.V0 + plane.Vdy * static_cast<uint64_t>(y0);
-
-  SpanState s{};
-  uint32_t* pixels = t.MutablePixels();
+// The pixels [*xs, *xe) of row y that the triangle covers (the top-left rule).
+DM_SETUP_INLINE void RowExtent(const TriRows& r, int y, int W, int* xs, int* xe) {
   const double wlimit = W + 1.0;
   auto ceilClamped = [&](double x) {
     x = x > -1.0 ? (x < wlimit ? x : wlimit) : -1.0;  // NaN-proof
@@ -248,64 +270,123 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
     if (i < x) ++i;
     return std::clamp(i, 0, W);
   };
-  for (int y = y0; y < y1; ++y) {
-    const double fy = y;
-    const double xLong = A->x + (fy - A->y) * slopeAC;
-    const double xShort = fy < B->y ? A->x + (fy - A->y) * slopeAB : B->x + (fy - B->y) * slopeBC;
-    const double xl = longLeft ? xLong : xShort, xr = longLeft ? xShort : xLong;
-    const int xs = ceilClamped(xl);
-    const int xe = ceilClamped(xr);
-    const uint64_t ux = static_cast<uint64_t>(xs), uRowHere = uRow, vRowHere = vRow;
-    uRow += plane.Udy;
-    vRow += plane.Vdy;
+  const double fy = y;
+  const Vtx *A = r.A, *B = r.B;
+  const double xLong = A->x + (fy - A->y) * r.slopeAC;
+  const double xShort = fy < B->y ? A->x + (fy - A->y) * r.slopeAB : B->x + (fy - B->y) * r.slopeBC;
+  const double xl = r.longLeft ? xLong : xShort, xr = r.longLeft ? xShort : xLong;
+  *xs = ceilClamped(xl);
+  *xe = ceilClamped(xr);
+}
+
+// The texture and colours of the span of row y from x = xs, n pixels.
+DM_SETUP_INLINE void RowSpan(const TriJob& job, const TriRows& r, int y, int xs, int n, SpanState& s) {
+  const double fy = y;
+  const Vtx& p0 = *r.p0;
+  const double dx = xs - p0.x, dy = fy - p0.y;
+  if (job.textured && job.pot) {
+    // Every pixel of a row steps from the row's value at x = 0, so where a row starts (the
+    // edge of this triangle or of its neighbour) does not change what a pixel samples. The
+    // planes are integers: the rows step them exactly.
+    const uint64_t ux = static_cast<uint64_t>(xs), uy = static_cast<uint64_t>(y);
+    s.u = static_cast<uint32_t>((r.plane.U0 + r.plane.Udy * uy) >> 16) + static_cast<uint32_t>(ux) * r.du16;
+    s.v = static_cast<uint32_t>((r.plane.V0 + r.plane.Vdy * uy) >> 16) + static_cast<uint32_t>(ux) * r.dv16;
+    s.du = r.du16;
+    s.dv = r.dv16;
+  } else if (job.textured) {
+    double u = p0.attr[0] + r.gx[0] * dx + r.gy[0] * dy + r.biasU;
+    double v = p0.attr[1] + r.gx[1] * dx + r.gy[1] * dy + r.biasV;
+    double du = r.gx[0], dv = r.gx[1];
+    if (job.linear) {
+      u -= 32768.0;
+      v -= 32768.0;
+    }
+    // Reduced values are not negative: truncation is the floor.
+    u = static_cast<double>(static_cast<int64_t>(Reduce(u, job.periodU)));
+    v = static_cast<double>(static_cast<int64_t>(Reduce(v, job.periodV)));
+    du = static_cast<double>(RoundInt(Rem(du, job.periodU)));
+    dv = static_cast<double>(RoundInt(Rem(dv, job.periodV)));
+    s.u = static_cast<int64_t>(u);
+    s.v = static_cast<int64_t>(v);
+    s.du = static_cast<int64_t>(du);
+    s.dv = static_cast<int64_t>(dv);
+  }
+  int32_t* ch[4] = {&s.r, &s.g, &s.b, &s.a};
+  int32_t* st[4] = {&s.dr, &s.dg, &s.db, &s.da};
+  for (int k = 2; k < 6; ++k) {
+    if (k < 5 ? !job.gouraud : !job.alphaInterp) continue;
+    const double a0 = p0.attr[k] + r.gx[k] * dx + r.gy[k] * dy;
+    int32_t start = std::clamp(ClampColour(a0), r.lo[k], r.hi[k]);
+    int32_t step = static_cast<int32_t>(std::clamp(r.gx[k], -1073741824.0, 1073741824.0));
+    if (n > 1) {
+      const int64_t end = static_cast<int64_t>(start) + static_cast<int64_t>(step) * (n - 1);
+      if (end < r.lo[k] || end > r.hi[k]) {
+        const int64_t e = std::clamp<int64_t>(end, r.lo[k], r.hi[k]);
+        step = static_cast<int32_t>((e - start) / (n - 1));
+      }
+    }
+    *ch[k - 2] = start;
+    *st[k - 2] = step;
+  }
+}
+
+// Draws a triangle made ready.
+void DrawTriangleRows(const TriJob& job, const TriRows& r) {
+  Surface& t = *job.target;
+  const int W = t.Width();
+  SpanState s{};
+  uint32_t* pixels = t.MutablePixels();
+  for (int y = r.y0; y < r.y1; ++y) {
+    int xs, xe;
+    RowExtent(r, y, W, &xs, &xe);
     if (xs >= xe) continue;
-    const int n = xe - xs;
-    const double dx = xs - p0.x, dy = fy - p0.y;
-    if (job.textured && job.pot) {
-      // Every pixel of a row steps from the row's value at x = 0, so where a row starts (the
-      // edge of this triangle or of its neighbour) does not change what a pixel samples.
-      s.u = static_cast<uint32_t>(uRowHere >> 16) + static_cast<uint32_t>(ux) * du16;
-      s.v = static_cast<uint32_t>(vRowHere >> 16) + static_cast<uint32_t>(ux) * dv16;
-      s.du = du16;
-      s.dv = dv16;
-    } else if (job.textured) {
-      double u = p0.attr[0] + gx[0] * dx + gy[0] * dy + biasU;
-      double v = p0.attr[1] + gx[1] * dx + gy[1] * dy + biasV;
-      double du = gx[0], dv = gx[1];
-      if (job.linear) {
-        u -= 32768.0;
-        v -= 32768.0;
-      }
-      // Reduced values are not negative: truncation is the floor.
-      u = static_cast<double>(static_cast<int64_t>(Reduce(u, job.periodU)));
-      v = static_cast<double>(static_cast<int64_t>(Reduce(v, job.periodV)));
-      du = static_cast<double>(RoundInt(Rem(du, job.periodU)));
-      dv = static_cast<double>(RoundInt(Rem(dv, job.periodV)));
-      s.u = static_cast<int64_t>(u);
-      s.v = static_cast<int64_t>(v);
-      s.du = static_cast<int64_t>(du);
-      s.dv = static_cast<int64_t>(dv);
-    }
-    int32_t* ch[4] = {&s.r, &s.g, &s.b, &s.a};
-    int32_t* st[4] = {&s.dr, &s.dg, &s.db, &s.da};
-    for (int k = 2; k < 6; ++k) {
-      if (k < 5 ? !job.gouraud : !job.alphaInterp) continue;
-      const double a0 = p0.attr[k] + gx[k] * dx + gy[k] * dy;
-      int32_t start = std::clamp(ClampColour(a0), lo[k], hi[k]);
-      int32_t step = static_cast<int32_t>(std::clamp(gx[k], -1073741824.0, 1073741824.0));
-      if (n > 1) {
-        const int64_t end = static_cast<int64_t>(start) + static_cast<int64_t>(step) * (n - 1);
-        if (end < lo[k] || end > hi[k]) {
-          const int64_t e = std::clamp<int64_t>(end, lo[k], hi[k]);
-          step = static_cast<int32_t>((e - start) / (n - 1));
-        }
-      }
-      *ch[k - 2] = start;
-      *st[k - 2] = step;
-    }
+    RowSpan(job, r, y, xs, xe - xs, s);
     s.dst = pixels + static_cast<size_t>(y) * W + xs;
-    s.n = n;
+    s.n = xe - xs;
     job.fn(*job.ctx, s);
+  }
+}
+
+// Draws one triangle.
+void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2, const TexPlane* shared) {
+  TriRows r;
+  if (SetUpTriangle(job, p0, p1, p2, shared, &r)) DrawTriangleRows(job, r);
+}
+
+// The two triangles of a quad (0-1-2 and 1-2-3) that sample alike and have one colour: drawn
+// row by row, and where a row's two parts meet, as one span. The pixels are those the two
+// triangles draw one after the other: each pixel samples the same plane, the parts of a row
+// are disjoint when they meet, and rows are independent (where the parts overlap, the first
+// triangle's part is drawn first, as when the triangles are drawn in turn).
+void DrawQuadRows(const TriJob& job, const TriRows& a, const TriRows& b) {
+  Surface& t = *job.target;
+  const int W = t.Width();
+  SpanState s{};
+  uint32_t* pixels = t.MutablePixels();
+  const int ylo = std::min(a.y0, b.y0), yhi = std::max(a.y1, b.y1);
+  for (int y = ylo; y < yhi; ++y) {
+    int as = 0, ae = 0, bs = 0, be = 0;
+    if (y >= a.y0 && y < a.y1) RowExtent(a, y, W, &as, &ae);
+    if (y >= b.y0 && y < b.y1) RowExtent(b, y, W, &bs, &be);
+    const bool hasA = as < ae;
+    bool hasB = bs < be;
+    if (hasA && hasB && (ae == bs || be == as)) {
+      as = std::min(as, bs);
+      ae = std::max(ae, be);
+      hasB = false;
+    }
+    if (hasA) {
+      RowSpan(job, a, y, as, ae - as, s);
+      s.dst = pixels + static_cast<size_t>(y) * W + as;
+      s.n = ae - as;
+      job.fn(*job.ctx, s);
+    }
+    if (hasB) {
+      RowSpan(job, b, y, bs, be - bs, s);
+      s.dst = pixels + static_cast<size_t>(y) * W + bs;
+      s.n = be - bs;
+      job.fn(*job.ctx, s);
+    }
   }
 }
 
@@ -318,17 +399,16 @@ double ClampCoord(float v) { return std::clamp(static_cast<double>(v), -kCoordLi
 void DrawUpright(const TriJob& job, const TLVertex* q, const Vtx p[3]) {
   Surface& t = *job.target;
   const int W = t.Width(), H = t.Height();
-  const double xa = ClampCoord(q[0].sx), xb = ClampCoord(q[2].sx);
-  const double ya = ClampCoord(q[1].sy), yb = ClampCoord(q[0].sy);
-  if (xa == xb || ya == yb) return;
-  auto ceilClamped = [](double x, int limit) {
-    x = x > -1.0 ? (x < limit + 1.0 ? x : limit + 1.0) : -1.0;  // NaN-proof
+  // The first pixel centre at or past each edge, within the target; in the corners' own
+  // floats, which hold the same values as the doubles of the triangles' set-up.
+  auto ceilClamped = [](float x, int limit) {
+    x = x > -1.0f ? (x < limit + 1.0f ? x : limit + 1.0f) : -1.0f;
     int i = static_cast<int>(x);
-    if (i < x) ++i;
-    return std::clamp(i, 0, limit);
+    i += i < x;
+    return i < 0 ? 0 : i > limit ? limit : i;
   };
-  const int xs = ceilClamped(std::min(xa, xb), W), xe = ceilClamped(std::max(xa, xb), W);
-  const int ys = ceilClamped(std::min(ya, yb), H), ye = ceilClamped(std::max(ya, yb), H);
+  const int xs = ceilClamped(std::min(q[0].sx, q[2].sx), W), xe = ceilClamped(std::max(q[0].sx, q[2].sx), W);
+  const int ys = ceilClamped(std::min(q[1].sy, q[0].sy), H), ye = ceilClamped(std::max(q[1].sy, q[0].sy), H);
   if (xs >= xe || ys >= ye) return;
   SpanState s{};
   if (job.textured) {
@@ -351,8 +431,37 @@ void DrawUpright(const TriJob& job, const TLVertex* q, const Vtx p[3]) {
   job.fn(*job.ctx, s);
 }
 
-bool Finite(const TLVertex& v) {
-  return std::isfinite(v.sx) && std::isfinite(v.sy) && std::isfinite(v.tu) && std::isfinite(v.tv);
+// Whether the positions and texture coordinates of every corner are numbers (not infinite, not
+// NaN): none has an exponent of all ones.
+bool AllFinite(const TLVertex* v, int count) {
+  static_assert(offsetof(TLVertex, sy) == offsetof(TLVertex, sx) + 4 && offsetof(TLVertex, tv) == offsetof(TLVertex, tu) + 4);
+  const __m128i exponent = _mm_set1_epi32(0x7F800000);
+  __m128i bad = _mm_setzero_si128();
+  for (int i = 0; i < count; ++i) {
+    const __m128i xy = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v[i].sx));
+    const __m128i uv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v[i].tu));
+    bad = _mm_or_si128(bad, _mm_cmpeq_epi32(_mm_and_si128(_mm_unpacklo_epi64(xy, uv), exponent), exponent));
+  }
+  return _mm_movemask_epi8(bad) == 0;
+}
+
+// The corners as the strip gives them: x of 0 and 1 equal, of 2 and 3 equal, y of 0 and 2 equal,
+// of 1 and 3 equal; u along x, v along y.
+bool Upright(const TLVertex* q) {
+  return q[0].sx == q[1].sx && q[2].sx == q[3].sx && q[0].sy == q[2].sy && q[1].sy == q[3].sy &&
+         q[0].tu == q[1].tu && q[2].tu == q[3].tu && q[0].tv == q[2].tv && q[1].tv == q[3].tv;
+}
+
+// A corner's position and texture coordinate (texel fixed units).
+void VtxPosition(const TLVertex& tv, const DrawCtx& ctx, Vtx* p) {
+  p->x = ClampCoord(tv.sx);
+  p->y = ClampCoord(tv.sy);
+  p->attr[0] = static_cast<double>(tv.tu) * ctx.tw * 65536.0;
+  p->attr[1] = static_cast<double>(tv.tv) * ctx.th * 65536.0;
+}
+
+Sampler SamplerOf(bool linear, bool keyed) {
+  return linear ? (keyed ? Sampler::LinearKey : Sampler::Linear) : (keyed ? Sampler::PointKey : Sampler::Point);
 }
 
 }  // namespace
@@ -498,6 +607,19 @@ bool PowerOfTwo(int v) { return (v & (v - 1)) == 0; }
 // The row shift of a power-of-two width (other widths wrap by division and never shift).
 int Log2(int v) { return v > 1 ? __builtin_ctz(static_cast<unsigned>(v)) : 0; }
 
+// The texture in the span context. Its shape is read at every draw: a texture freed and another
+// made at the same address would otherwise be drawn with the old one's.
+void TextureContext(const Surface& tex, bool keyed, DrawCtx* ctx) {
+  ctx->tex = tex.Pixels();
+  ctx->tw = tex.Width();
+  ctx->th = tex.Height();
+  ctx->pot = PowerOfTwo(ctx->tw) && PowerOfTwo(ctx->th);
+  if (keyed && ctx->pot) ctx->ktex = tex.KeyTexels();
+  ctx->umask = static_cast<uint32_t>(ctx->tw - 1);
+  ctx->vmask = static_cast<uint32_t>(ctx->th - 1);
+  ctx->tshift = Log2(ctx->tw);
+}
+
 }  // namespace
 
 void Device::StatesOf(uint32_t out[14]) const {
@@ -532,6 +654,7 @@ void Device::Resolve() {
   r.diffuseAlpha = au.diffuse;
   r.texture = cu.texture ? texture_ : nullptr;
   r.keyed = r.texture && rs_[RS_COLORKEYENABLE] != 0 && r.texture->ColorKeyed();
+
   Blend blend = Blend::Opaque;
   if (r.alphaBlend) {
     if (r.srcBlend == BLEND_ONE && r.destBlend == BLEND_ZERO) blend = Blend::Opaque;
@@ -548,6 +671,103 @@ void Device::Resolve() {
     r.factorRgb[2] *= (tf & 255) / 255.0;
   }
   for (int i = 0; i < au.factor; ++i) r.factorA *= (tf >> 24) / 255.0;
+}
+
+// Colour 0..255 (unrounded) and alpha of a vertex's diffuse under the resolved states.
+void Device::VertexColour(uint32_t d, double out[4]) const {
+  const Resolved& rs = resolved_;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t byte = rs.diffuseRgb ? (d >> (16 - 8 * c)) & 255 : 255;
+    out[c] = byte * rs.factorRgb[c];
+  }
+  const uint32_t abyte = rs.diffuseAlpha ? d >> 24 : 255;
+  out[3] = abyte * rs.factorA;
+}
+
+namespace {
+
+// The constant alpha into the context; alpha blending of a wholly opaque colour is opaque.
+// False when the draw leaves the target as it is (wholly transparent).
+bool ConstantAlpha(double a, DrawCtx* ctx, Blend* blend) {
+  ctx->ca = static_cast<uint32_t>(RoundInt(a));
+  if (*blend == Blend::Alpha) {
+    if (ctx->ca >= 255) *blend = Blend::Opaque;
+    else if (ctx->ca == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The constant colour of a flat-coloured draw, its shading and its blending; false when the draw
+// leaves the target as it is.
+bool Device::FlatColour(uint32_t diffuse, DrawCtx* ctx, Shade* shade, Blend* blend) {
+  Resolved& rs = resolved_;
+  if (!rs.flatValid || rs.flatDiffuse != diffuse) {
+    double c0[4];
+    VertexColour(diffuse, c0);
+    DrawCtx c;
+    Blend b = static_cast<Blend>(rs.blend);
+    c.cr = static_cast<uint32_t>(RoundInt(c0[0]));
+    c.cg = static_cast<uint32_t>(RoundInt(c0[1]));
+    c.cb = static_cast<uint32_t>(RoundInt(c0[2]));
+    // Adding black changes no pixel (a fading glow's last frame covers the whole screen).
+    rs.flatDraws = !(b == Blend::Add && (c.cr | c.cg | c.cb) == 0) && ConstantAlpha(c0[3], &c, &b);
+    rs.flatRgba[0] = c.cr;
+    rs.flatRgba[1] = c.cg;
+    rs.flatRgba[2] = c.cb;
+    rs.flatRgba[3] = c.ca;
+    rs.flatShade = static_cast<int>(c0[0] >= 255 && c0[1] >= 255 && c0[2] >= 255 ? Shade::White : Shade::Const);
+    rs.flatBlend = static_cast<int>(b);
+    rs.flatDiffuse = diffuse;
+    rs.flatValid = true;
+  }
+  if (!rs.flatDraws) return false;
+  ctx->cr = rs.flatRgba[0];
+  ctx->cg = rs.flatRgba[1];
+  ctx->cb = rs.flatRgba[2];
+  ctx->ca = rs.flatRgba[3];
+  *shade = static_cast<Shade>(rs.flatShade);
+  *blend = static_cast<Blend>(rs.flatBlend);
+  return true;
+}
+
+void Device::DrawUprightQuad(const TLVertex* q) {
+  const Resolved& rs = resolved_;
+  DrawCtx ctx;
+  ctx.srcBlend = rs.srcBlend;
+  ctx.destBlend = rs.destBlend;
+  Shade shade;
+  Blend blend;
+  if (!FlatColour(q[0].diffuse, &ctx, &shade, &blend)) return;
+  const Surface* tex = rs.texture;
+  TriJob job;
+  job.ctx = &ctx;
+  job.target = target_;
+  job.textured = tex != nullptr;
+  job.pot = true;
+  job.gouraud = job.alphaInterp = false;
+  job.linear = false;
+  job.periodU = job.periodV = 65536.0;
+  Sampler sampler = Sampler::None;
+  Vtx p[3];
+  if (tex) {
+    TextureContext(*tex, rs.keyed, &ctx);
+    job.periodU = ctx.tw * 65536.0;
+    job.periodV = ctx.th * 65536.0;
+    // Magnification or minification by texels per pixel along the axes.
+    bool linear = rs.linearMag;
+    if (rs.linearMag != rs.linearMin) {
+      const double sx = std::fabs((q[2].tu - q[0].tu) * ctx.tw / (static_cast<double>(q[2].sx) - q[0].sx));
+      const double sy = std::fabs((q[0].tv - q[1].tv) * ctx.th / (static_cast<double>(q[0].sy) - q[1].sy));
+      linear = sx * sy > 1 ? rs.linearMin : rs.linearMag;
+    }
+    job.linear = linear;
+    sampler = SamplerOf(linear, rs.keyed);
+    for (int i = 0; i < 3; ++i) VtxPosition(q[i], ctx, &p[i]);
+  }
+  job.fn = PickSpan(sampler, true, shade, false, blend);
+  DrawUpright(job, q, p);
 }
 
 void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices, int count, int flags) {
@@ -570,14 +790,22 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   if (!target_) return;
 
   // A corner that is not a number makes nothing of the whole primitive.
-  for (int i = 0; i < count; ++i)
-    if (!Finite(vertices[i])) return;
+  if (!AllFinite(vertices, count)) return;
 
   // The texture's key flag can change without a state changing.
   if (!resolved_.valid || differing_ != 0 || (texture_ && texture_->ColorKeyed() != (resolved_.from[13] != 0)))
     Resolve();
   const Resolved& rs = resolved_;
+  // An upright rectangle of one colour whose texture runs along its axes (sprites, glyphs) is
+  // the union of its two triangles with one plane: drawn in one go, by a set-up of its own.
   const Surface* tex = rs.texture;
+  if (count == 4 && g_paths.upright && (!tex || (PowerOfTwo(tex->Width()) && PowerOfTwo(tex->Height()))) &&
+      rs.blend != static_cast<int>(Blend::Generic) &&
+      Upright(vertices) && vertices[1].diffuse == vertices[0].diffuse && vertices[2].diffuse == vertices[0].diffuse &&
+      vertices[3].diffuse == vertices[0].diffuse) {
+    DrawUprightQuad(vertices);
+    return;
+  }
   const bool keyed = rs.keyed;
   const bool linearMag = rs.linearMag, linearMin = rs.linearMin;
   Blend blend = static_cast<Blend>(rs.blend);
@@ -591,36 +819,14 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   bool sameColour = true;
   for (int i = 1; i < count; ++i)
     if (vertices[i].diffuse != vertices[0].diffuse) sameColour = false;
-  auto vertexColour = [&](uint32_t d, double out[4]) {
-    for (int c = 0; c < 3; ++c) {
-      const uint32_t byte = rs.diffuseRgb ? (d >> (16 - 8 * c)) & 255 : 255;
-      out[c] = byte * rs.factorRgb[c];
-    }
-    const uint32_t abyte = rs.diffuseAlpha ? d >> 24 : 255;
-    out[3] = abyte * rs.factorA;
-  };
-  double c0[4];
-  vertexColour(vertices[0].diffuse, c0);
   Shade shade = Shade::Gouraud;
-  bool alphaInterp = needAlpha && rs.diffuseAlpha && !sameColour;
+  const bool alphaInterp = needAlpha && rs.diffuseAlpha && !sameColour;
   if (sameColour) {
-    shade = (c0[0] >= 255 && c0[1] >= 255 && c0[2] >= 255) ? Shade::White : Shade::Const;
-    const uint32_t cr = static_cast<uint32_t>(RoundInt(c0[0])), cg = static_cast<uint32_t>(RoundInt(c0[1])),
-                   cb = static_cast<uint32_t>(RoundInt(c0[2]));
-    // Adding black changes no pixel (a fading glow's last frame covers the whole screen). Tested
-    // on the values, not on the context just stored: reading two of its fields back as one word
-    // would wait for the stores.
-    if (blend == Blend::Add && (cr | cg | cb) == 0) return;
-    ctx.cr = cr;
-    ctx.cg = cg;
-    ctx.cb = cb;
-  }
-  if (!alphaInterp) {
-    ctx.ca = static_cast<uint32_t>(RoundInt(c0[3]));
-    if (blend == Blend::Alpha) {
-      if (ctx.ca >= 255) blend = Blend::Opaque;
-      else if (ctx.ca == 0) return;  // leaves the target as it is
-    }
+    if (!FlatColour(vertices[0].diffuse, &ctx, &shade, &blend)) return;
+  } else if (!alphaInterp) {
+    double c0[4];
+    VertexColour(vertices[0].diffuse, c0);
+    if (!ConstantAlpha(c0[3], &ctx, &blend)) return;
   }
 
   Sampler sampler = Sampler::None;
@@ -634,35 +840,22 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
   job.linear = false;
   job.periodU = job.periodV = 65536.0;
   if (tex) {
-    ctx.tex = tex->Pixels();
-    ctx.tw = tex->Width();
-    ctx.th = tex->Height();
-    ctx.pot = PowerOfTwo(ctx.tw) && PowerOfTwo(ctx.th);
-    if (keyed && ctx.pot) ctx.ktex = tex->KeyTexels();
-    ctx.umask = static_cast<uint32_t>(ctx.tw - 1);
-    ctx.vmask = static_cast<uint32_t>(ctx.th - 1);
-    ctx.tshift = Log2(ctx.tw);
+    TextureContext(*tex, keyed, &ctx);
     job.pot = ctx.pot;
     job.periodU = ctx.tw * 65536.0;
     job.periodV = ctx.th * 65536.0;
   }
 
-  auto toVtxPosition = [&](const TLVertex& tv, Vtx* p) {
-    p->x = ClampCoord(tv.sx);
-    p->y = ClampCoord(tv.sy);
-    p->attr[0] = static_cast<double>(tv.tu) * ctx.tw * 65536.0;
-    p->attr[1] = static_cast<double>(tv.tv) * ctx.th * 65536.0;
-  };
   auto toVtx = [&](const TLVertex& tv, Vtx* p) {
-    toVtxPosition(tv, p);
+    VtxPosition(tv, ctx, p);
     double c[4];
-    vertexColour(tv.diffuse, c);
+    VertexColour(tv.diffuse, c);
     // Half a level up, so that the fixed-point value truncates to the nearest level.
     for (int k = 0; k < 4; ++k) p->attr[2 + k] = c[k] * 65536.0 + 32768.0;
   };
   auto pickSampler = [&](bool linear) {
     job.linear = linear;
-    sampler = linear ? (keyed ? Sampler::LinearKey : Sampler::Linear) : (keyed ? Sampler::PointKey : Sampler::Point);
+    sampler = SamplerOf(linear, keyed);
   };
   // A four-corner strip that is a parallelogram in position and texture has one texture plane:
   // both triangles step it alike (and so does the upright rectangle).
@@ -672,41 +865,26 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
     const TLVertex* q = vertices;
     const bool parallelogram = q[0].sx + q[3].sx == q[1].sx + q[2].sx && q[0].sy + q[3].sy == q[1].sy + q[2].sy &&
                                q[0].tu + q[3].tu == q[1].tu + q[2].tu && q[0].tv + q[3].tv == q[1].tv + q[2].tv;
-    // An upright rectangle whose texture runs along its axes (sprites, glyphs) is the union of
-    // its two triangles with one plane: draw it in one go.
-    const bool upright = q[0].sx == q[1].sx && q[2].sx == q[3].sx && q[0].sy == q[2].sy && q[1].sy == q[3].sy &&
-                         q[0].tu == q[1].tu && q[2].tu == q[3].tu && q[0].tv == q[2].tv && q[1].tv == q[3].tv;
-    if (upright && g_paths.upright && job.pot && blend != Blend::Generic && shade != Shade::Gouraud && !alphaInterp) {
-      if (tex) {
-        // Magnification or minification by texels per pixel along the axes.
-        bool linear = linearMag;
-        if (linearMag != linearMin) {
-          const double sx = std::fabs((q[2].tu - q[0].tu) * ctx.tw / (static_cast<double>(q[2].sx) - q[0].sx));
-          const double sy = std::fabs((q[0].tv - q[1].tv) * ctx.th / (static_cast<double>(q[0].sy) - q[1].sy));
-          linear = sx * sy > 1 ? linearMin : linearMag;
-        }
-        pickSampler(linear);
-      }
-      job.fn = PickSpan(sampler, job.pot, shade, alphaInterp, blend);
-      Vtx p[3];
-      if (tex)
-        for (int i = 0; i < 3; ++i) toVtxPosition(q[i], &p[i]);
-      DrawUpright(job, q, p);
-      return;
-    }
     if (parallelogram && tex && job.pot) haveQuadPlane = true;
   }
+  // A flat-coloured quad whose two triangles sample alike goes row by row, a row's two parts
+  // drawn as one span where they meet.
+  const bool together = count == 4 && shade != Shade::Gouraud && !alphaInterp && (haveQuadPlane || !tex);
+  Vtx p[2][3];
+  TriJob jobs[2];
+  TriRows rows[2];
+  bool ready[2] = {false, false};
   for (int t = 0; t < ntri; ++t) {
     const TLVertex* tv[3] = {&vertices[t], &vertices[t + 1], &vertices[t + 2]};
-    Vtx p[3];
-    for (int i = 0; i < 3; ++i) toVtx(*tv[i], &p[i]);
+    Vtx* pt = p[together ? t : 0];
+    for (int i = 0; i < 3; ++i) toVtx(*tv[i], &pt[i]);
     if (tex) {
       // Magnification or minification by the triangle's texel area against its pixel area.
       bool linear = linearMag;
       if (linearMag != linearMin) {
-        const double pa = std::fabs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y));
-        const double ta = std::fabs((p[1].attr[0] - p[0].attr[0]) * (p[2].attr[1] - p[0].attr[1]) -
-                                    (p[2].attr[0] - p[0].attr[0]) * (p[1].attr[1] - p[0].attr[1])) /
+        const double pa = std::fabs((pt[1].x - pt[0].x) * (pt[2].y - pt[0].y) - (pt[2].x - pt[0].x) * (pt[1].y - pt[0].y));
+        const double ta = std::fabs((pt[1].attr[0] - pt[0].attr[0]) * (pt[2].attr[1] - pt[0].attr[1]) -
+                                    (pt[2].attr[0] - pt[0].attr[0]) * (pt[1].attr[1] - pt[0].attr[1])) /
                           (65536.0 * 65536.0);
         linear = ta > pa ? linearMin : linearMag;
       }
@@ -715,10 +893,22 @@ void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices,
     job.fn = PickSpan(sampler, job.pot, shade, alphaInterp, blend);
     if (haveQuadPlane && t == 0) {
       double gx[2], gy[2], bu, bv;
-      haveQuadPlane = TexturePlane(job, p[0], p[1], p[2], gx, gy, &bu, &bv, &quadPlane);
+      haveQuadPlane = TexturePlane(job, pt[0], pt[1], pt[2], gx, gy, &bu, &bv, &quadPlane);
     }
-    DrawTriangle(job, p[0], p[1], p[2], haveQuadPlane ? &quadPlane : nullptr);
+    if (!together) {
+      DrawTriangle(job, pt[0], pt[1], pt[2], haveQuadPlane ? &quadPlane : nullptr);
+      continue;
+    }
+    jobs[t] = job;
+    ready[t] = SetUpTriangle(jobs[t], pt[0], pt[1], pt[2], haveQuadPlane ? &quadPlane : nullptr, &rows[t]);
   }
+  if (!together) return;
+  if (ready[0] && ready[1] && jobs[0].fn == jobs[1].fn) {
+    DrawQuadRows(jobs[0], rows[0], rows[1]);
+    return;
+  }
+  for (int t = 0; t < 2; ++t)
+    if (ready[t]) DrawTriangleRows(jobs[t], rows[t]);
 }
 
 namespace detail {

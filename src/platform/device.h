@@ -9,6 +9,12 @@
 
 namespace plat {
 
+namespace raster {
+struct DrawCtx;
+enum class Shade;
+enum class Blend;
+}  // namespace raster
+
 // Transformed-and-lit vertex: screen x, y, depth, reciprocal w, diffuse and specular ARGB, u, v.
 struct TLVertex {
   float sx = 0, sy = 0, sz = 0, rhw = 1;
@@ -124,9 +130,17 @@ class Device {
     bool diffuseRgb = false, diffuseAlpha = false;
     int blend = 0, srcBlend = 0, destBlend = 0;
     double factorRgb[3] = {1, 1, 1}, factorA = 1;
+    // The constant colour of the last flat-coloured draw, for the next one of the same diffuse
+    // (glyphs and sprites come in runs of one colour).
+    bool flatValid = false, flatDraws = false;
+    uint32_t flatDiffuse = 0, flatRgba[4] = {};
+    int flatShade = 0, flatBlend = 0;
   };
   Resolved resolved_;
   void Resolve();
+  void VertexColour(uint32_t diffuse, double out[4]) const;
+  bool FlatColour(uint32_t diffuse, raster::DrawCtx* ctx, raster::Shade* shade, raster::Blend* blend);
+  void DrawUprightQuad(const TLVertex* q);
   void StatesOf(uint32_t out[14]) const;
   void Track(int slot, uint32_t before, uint32_t after);
   int differing_ = 0;
