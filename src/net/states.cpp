@@ -45,9 +45,12 @@ bool WorldStateFits(const WorldStateRecord& r) {
     if (!In(p.pose, 0, 5) && p.pose != 13) return false;
     if (!In(p.angle, 0, 360)) return false;
   }
+  // The host keeps one live boss at a time (a second may come while the first one dies).
+  int bosses = 0;
   for (int i = 0; i < 32; ++i) {
     const WorldStateNpc& n = r.npcs[static_cast<size_t>(i)];
     if (n.x == 0 && n.y == 0) continue;
+    if (n.kind == KindBoss && n.state != StateDying && ++bosses > 1) return false;
     // A live NPC stands on the map (a cell byte of 255 would put it left of or above it).
     if (!In(n.x, 0, 16383) || !In(n.y, 0, 16383)) return false;
     if (!In(n.kind, 0, 13)) return false;
@@ -125,6 +128,8 @@ void ApplyNpc(int i, const WorldStateNpc& n) {
   } else {
     if (n.kind != before && n.kind != KindInfected) SpawnNpc(n.x, n.y, n.kind, static_cast<int16_t>(i + 1), 0);
     NpcActive[s] = plat::kTrue;
+    // A dying boss has no health left, as on the host: the next one may be rebuilt beside it.
+    if (n.kind == KindBoss && n.state == StateDying) NpcHealth[s] = 0;
   }
 }
 

@@ -269,6 +269,10 @@ TEST_F(States, BadWorldStatesAndLooksAreDroppedWhole) {
       {"timer", [](WorldStateRecord& r) { r.npcs[9] = WorldStateNpc{900, 900, 120, 1, 0, 90, 0}; }},
       {"above the map", [](WorldStateRecord& r) { r.npcs[9] = WorldStateNpc{900, -40, 0, 0, 0, 90, 0}; }},
       {"left of the map", [](WorldStateRecord& r) { r.npcs[9] = WorldStateNpc{-64, 900, 0, 0, 0, 90, 0}; }},
+      {"two live bosses", [](WorldStateRecord& r) {
+         r.npcs[9] = WorldStateNpc{900, 900, 0, 0, 0, 90, KindBoss};
+         r.npcs[20] = WorldStateNpc{1900, 900, 0, 1, 0, 90, KindBoss};
+       }},
       {"carrier", [](WorldStateRecord& r) { r.markers[3].carrier = 70; }},
       {"marker state", [](WorldStateRecord& r) { r.markers[3].state = 5; }},
   };
@@ -302,6 +306,22 @@ TEST_F(States, BadWorldStatesAndLooksAreDroppedWhole) {
   ReceivePlayerLooks(looks);
   EXPECT_EQ(PartyLegsLook[2], 4);
   EXPECT_EQ(PartyTorsoLook[2], 7);
+}
+
+TEST_F(States, ANewBossBesideADyingOneIsTaken) {
+  AsClient();
+  WorldStateRecord r;
+  for (auto& p : r.players) p.weapon = 0;
+  r.npcs[9] = WorldStateNpc{900, 900, 40, StateDying, 0, 90, KindBoss};
+  r.npcs[20] = WorldStateNpc{1900, 900, 0, StateIdle, 0, 90, KindBoss};
+  ReceiveWorldState(r);
+  ReceiveWorldState(r);
+  EXPECT_EQ(Drops(NetDrop::Range), 0);
+  EXPECT_EQ(NpcActive[9], plat::kTrue);
+  EXPECT_EQ(NpcActive[20], plat::kTrue);
+  EXPECT_EQ(NpcHealth[9], 0);
+  EXPECT_GT(NpcHealth[20], 0);
+  EXPECT_TRUE(CheckNpcTables().empty());
 }
 
 TEST_F(States, TheLooksGoToAllWithTheFreeSlots) {
