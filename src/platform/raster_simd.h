@@ -22,6 +22,7 @@ namespace plat::raster::DM_SIMD_NS {
 namespace {
 
 #define DM_INLINE inline __attribute__((always_inline))
+#define DM_INLINE_LAMBDA __attribute__((always_inline))
 
 // Bilinear weight pairs: lanes 0-3 carry 256 - f, lanes 4-7 carry f.
 struct WeightTable {
@@ -269,6 +270,27 @@ DM_INLINE __m256i Gather8(const uint32_t* base, __m256i idx) {
                            static_cast<int>(base[i[6]]), static_cast<int>(base[i[7]]));
 }
 
+// The texel pairs (i, i + 1) of eight indices, one 64-bit load each, split into the left and
+// the right texels: half the loads of taking them one by one. No index may be a row's last
+// column (its right-hand texel wraps to the row's first).
+DM_INLINE void GatherPairs8(const uint32_t* base, __m256i idx, __m256i* left, __m256i* right) {
+  alignas(32) uint32_t i[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(i), idx);
+  auto pair = [&](int a, int b) {
+    const __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i[a])));
+    return _mm_castpd_ps(_mm_loadh_pd(lo, reinterpret_cast<const double*>(base + i[b])));
+  };
+  // Lanes 0 and 1 (4 and 5) in a, 2 and 3 (6 and 7) in b: texel, right-hand texel, texel, ...
+  const __m256 a = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(0, 1)), pair(4, 5), 1);
+  const __m256 b = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(2, 3)), pair(6, 7), 1);
+  *left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+  *right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+// True when no column of x is the last one of its row.
+DM_INLINE bool NoneLast(__m256i x, __m256i umask) {
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi32(x, umask)) == 0;
+}
+
 // How far eight texel columns lie from the first (rel: their offsets from it): 8 when all
 // within 0..7, 16 when within 0..15, else 0 (further, behind, or wrapped).
 DM_INLINE int Spread(__m256i x, uint32_t first, __m256i* rel) {
@@ -384,6 +406,9 @@ DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
         t01 = Pick16(rows.r0 + first + 1, rel);
         t10 = Pick16(rows.r1 + first, rel);
         t11 = Pick16(rows.r1 + first + 1, rel);
+      } else if (NoneLast(x0, umask)) {
+        GatherPairs8(rows.r0, x0, &t00, &t01);
+        GatherPairs8(rows.r1, x0, &t10, &t11);
       } else {
         t00 = Gather8(rows.r0, x0);
         t01 = Gather8(rows.r0, x1);
@@ -395,10 +420,15 @@ DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
       const __m256i y1 = _mm256_and_si256(_mm256_add_epi32(y0, _mm256_set1_epi32(1)),
                                           _mm256_set1_epi32(static_cast<int>(c.vmask)));
       const __m256i o0 = _mm256_sll_epi32(y0, shift), o1 = _mm256_sll_epi32(y1, shift);
-      t00 = Gather8(tex, _mm256_or_si256(o0, x0));
-      t01 = Gather8(tex, _mm256_or_si256(o0, x1));
-      t10 = Gather8(tex, _mm256_or_si256(o1, x0));
-      t11 = Gather8(tex, _mm256_or_si256(o1, x1));
+      if (NoneLast(x0, umask)) {
+        GatherPairs8(tex, _mm256_or_si256(o0, x0), &t00, &t01);
+        GatherPairs8(tex, _mm256_or_si256(o1, x0), &t10, &t11);
+      } else {
+        t00 = Gather8(tex, _mm256_or_si256(o0, x0));
+        t01 = Gather8(tex, _mm256_or_si256(o0, x1));
+        t10 = Gather8(tex, _mm256_or_si256(o1, x0));
+        t11 = Gather8(tex, _mm256_or_si256(o1, x1));
+      }
       VerticalWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255)), &wyTop, &wyBottom);
     }
     if constexpr (S == Sampler::LinearKey) {
@@ -461,43 +491,61 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
 }
 #endif
 
+// The rows of a span (one, or those of an upright rectangle): what is the same for every row is
+// worked out once, so a short row (a glyph's eight pixels) costs little more than its pixels.
 template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool ConstV>
-DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t u, uint32_t v) {
+DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
   constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
   const uint32_t* tex = Keyed ? c.ktex : c.tex;
   const uint32_t du = static_cast<uint32_t>(s.du), dv = static_cast<uint32_t>(s.dv);
-  __m128i acc = _mm_set_epi32(s.a, s.r, s.g, s.b);
+  const uint32_t u0 = static_cast<uint32_t>(s.u);
+  const int n = s.n, rowCount = s.rows > 1 ? s.rows : 1;
+  const ptrdiff_t pitch = s.pitch;
+  uint32_t* dstRow = s.dst;
+  // Row r > 0 takes v from the row plane; a lone row takes s.v (the same as row 0's).
+  uint64_t vRow = s.vRow;
+  const uint64_t vRowStep = s.vRowStep;
+  uint32_t vFirst = static_cast<uint32_t>(s.v);
+  const __m128i acc0 = _mm_set_epi32(s.a, s.r, s.g, s.b);
   const __m128i step = _mm_set_epi32(AlphaInterp ? s.da : 0, s.dr, s.dg, s.db);
   const __m128i constColour = _mm_set_epi16(0, 0, 0, 0, 255, static_cast<short>(c.cr), static_cast<short>(c.cg),
                                             static_cast<short>(c.cb));
   const __m128i constColour2 = _mm_unpacklo_epi64(constColour, constColour);
   const __m128i constAlpha = _mm_set1_epi16(static_cast<short>(c.ca));
-  Rows rows{};
-  if constexpr (S != Sampler::None && ConstV) rows = RowsAt(tex, c, v);
-  const int n = s.n;
   // A 1:1 point run that does not wrap reads its texels a group at a time.
   bool straight = false;
-  const uint32_t* run = nullptr;
-  if constexpr ((S == Sampler::Point || S == Sampler::PointKey) && ConstV) {
-    straight = du == 0x10000u && ((u >> 16) & c.umask) + static_cast<uint32_t>(n) - 1 <= c.umask;
-    run = rows.r0 + ((u >> 16) & c.umask);
-  }
-  int i = 0;
+  const uint32_t x0 = (u0 >> 16) & c.umask;
+  if constexpr ((S == Sampler::Point || S == Sampler::PointKey) && ConstV)
+    straight = du == 0x10000u && x0 + static_cast<uint32_t>(n) - 1 <= c.umask;
 #if defined(__AVX2__)
-  {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i kdu = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du)));
-    const __m256i kdv = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
-    // Pixels k and k + 4 of a group in the two halves, as the 16-bit packs want them.
-    const __m256i step1 = _mm256_broadcastsi128_si256(step);
-    const __m256i halfOffset = _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(step, 2), 1);
-    const __m256i constColour8 = _mm256_broadcastsi128_si256(constColour2);
-    const __m256i constAlpha8 = _mm256_broadcastsi128_si256(constAlpha);
-    for (; i < n; i += 8) {
-      uint32_t* d = dst + i;
-      const int left = n - i;
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i kdu = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du)));
+  const __m256i kdv = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
+  // Pixels k and k + 4 of a group in the two halves, as the 16-bit packs want them.
+  const __m256i step1 = _mm256_broadcastsi128_si256(step);
+  const __m256i halfOffset = _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(step, 2), 1);
+  const __m256i constColour8 = _mm256_broadcastsi128_si256(constColour2);
+  const __m256i constAlpha8 = _mm256_broadcastsi128_si256(constAlpha);
+  // The last group's lanes (all of them when the span is a whole number of groups).
+  const int tailLeft = n & 7;
+  const __m256i tailLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(tailLeft ? tailLeft : 8), lanes);
+  const int whole = n & ~7;
+#endif
+  for (int row = 0; row < rowCount; ++row, dstRow += pitch) {
+    const uint32_t vStart = row == 0 ? vFirst : static_cast<uint32_t>(vRow >> 16);
+    vRow += vRowStep;
+    uint32_t u = u0, v = vStart;
+    Rows rows{};
+    if constexpr (S != Sampler::None && ConstV) rows = RowsAt(tex, c, v);
+    const uint32_t* run = rows.r0 + x0;
+    __m128i acc = acc0;
+    uint32_t* dst = dstRow;
+    int i = 0;
+#if defined(__AVX2__)
+    auto group = [&](int at, bool last) DM_INLINE_LAMBDA {
+      uint32_t* d = dst + at;
       Oct o;
-      Sample8<S, ConstV>(c, tex, rows, straight && left >= 8 ? run + i : nullptr, u, v, kdu, kdv, &o);
+      Sample8<S, ConstV>(c, tex, rows, straight && !last ? run + at : nullptr, u, v, kdu, kdv, &o);
       u += 8 * du;
       v += 8 * dv;
       __m256i colourLo = constColour8, colourHi = constColour8;
@@ -510,72 +558,64 @@ DM_INLINE void Row(const DrawCtx& c, const SpanState& s, uint32_t* dst, uint32_t
         colourHi = _mm256_packs_epi32(_mm256_srli_epi32(a2, 16), _mm256_srli_epi32(a3, 16));
         acc = _mm_add_epi32(acc, _mm_slli_epi32(step, 3));
       }
-      if (left < 8) {
+      if (last) {
         // Texels are read within their rows whatever the lane; the target only where drawn.
-        const __m256i drawn = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
         if constexpr (Keyed) {
-          o.keep = _mm256_and_si256(o.keep, drawn);
-          if (_mm256_movemask_epi8(o.keep) == 0) continue;
+          o.keep = _mm256_and_si256(o.keep, tailLanes);
+          if (_mm256_movemask_epi8(o.keep) == 0) return;
         }
-        ShadeBlend8<S, H, AlphaInterp, B, true>(o, colourLo, colourHi, constAlpha8, d, drawn);
-        continue;
+        ShadeBlend8<S, H, AlphaInterp, B, true>(o, colourLo, colourHi, constAlpha8, d, tailLanes);
+        return;
       }
       if constexpr (Keyed)
-        if (_mm256_movemask_epi8(o.keep) == 0) continue;
+        if (_mm256_movemask_epi8(o.keep) == 0) return;
       ShadeBlend8<S, H, AlphaInterp, B>(o, colourLo, colourHi, constAlpha8, d);
-    }
-  }
+    };
+    for (; i < whole; i += 8) group(i, false);
+    if (tailLeft) group(i, true);
 #else
-  alignas(16) uint32_t tail[4] = {};
-  for (; i < n; i += 4) {
-    const int left = n - i;
-    uint32_t* d = dst + i;
-    // The last one to three pixels go through a copy, so nothing past the span is touched.
-    if (left < 4) {
-      for (int k = 0; k < left; ++k) tail[k] = d[k];
-      d = tail;
+    alignas(16) uint32_t tail[4] = {};
+    for (; i < n; i += 4) {
+      const int left = n - i;
+      uint32_t* d = dst + i;
+      // The last one to three pixels go through a copy, so nothing past the span is touched.
+      if (left < 4) {
+        for (int k = 0; k < left; ++k) tail[k] = d[k];
+        d = tail;
+      }
+      const bool whole = straight && left >= 4;
+      const Quad q = Sample4<S, ConstV>(c, tex, rows, whole, whole ? run + i : nullptr, u, v, du, dv);
+      __m128i colourLo = constColour2, colourHi = constColour2;
+      if constexpr (H == Shade::Gouraud || AlphaInterp) {
+        const __m128i c0 = _mm_srli_epi32(acc, 16);
+        acc = _mm_add_epi32(acc, step);
+        const __m128i c1 = _mm_srli_epi32(acc, 16);
+        acc = _mm_add_epi32(acc, step);
+        const __m128i c2 = _mm_srli_epi32(acc, 16);
+        acc = _mm_add_epi32(acc, step);
+        const __m128i c3 = _mm_srli_epi32(acc, 16);
+        acc = _mm_add_epi32(acc, step);
+        colourLo = _mm_packs_epi32(c0, c1);
+        colourHi = _mm_packs_epi32(c2, c3);
+      }
+      // Four wholly keyed samples leave the target as it is: not even read.
+      if constexpr (Keyed)
+        if (_mm_movemask_epi8(q.keep) == 0) continue;
+      ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
+      if (left < 4)
+        for (int k = 0; k < left; ++k) dst[i + k] = tail[k];
     }
-    const bool whole = straight && left >= 4;
-    const Quad q = Sample4<S, ConstV>(c, tex, rows, whole, whole ? run + i : nullptr, u, v, du, dv);
-    __m128i colourLo = constColour2, colourHi = constColour2;
-    if constexpr (H == Shade::Gouraud || AlphaInterp) {
-      const __m128i c0 = _mm_srli_epi32(acc, 16);
-      acc = _mm_add_epi32(acc, step);
-      const __m128i c1 = _mm_srli_epi32(acc, 16);
-      acc = _mm_add_epi32(acc, step);
-      const __m128i c2 = _mm_srli_epi32(acc, 16);
-      acc = _mm_add_epi32(acc, step);
-      const __m128i c3 = _mm_srli_epi32(acc, 16);
-      acc = _mm_add_epi32(acc, step);
-      colourLo = _mm_packs_epi32(c0, c1);
-      colourHi = _mm_packs_epi32(c2, c3);
-    }
-    // Four wholly keyed samples leave the target as it is: not even read.
-    if constexpr (Keyed)
-      if (_mm_movemask_epi8(q.keep) == 0) continue;
-    ShadeBlend4<S, H, AlphaInterp, B>(q, colourLo, colourHi, constAlpha, d);
-    if (left < 4)
-      for (int k = 0; k < left; ++k) dst[i + k] = tail[k];
-  }
 #endif
+  }
 }
 
 template <Sampler S, Shade H, bool AlphaInterp, Blend B>
 void Span(const DrawCtx& ctx, SpanState& s) {
-  // A local copy: stores into the target cannot alias it, so its fields stay in registers.
+  // Local copies: stores into the target cannot alias them, so their fields stay in registers.
   const DrawCtx c = ctx;
-  const uint32_t u = static_cast<uint32_t>(s.u), v = static_cast<uint32_t>(s.v);
-  if (s.rows <= 1) {
-    if (s.dv == 0) Row<S, H, AlphaInterp, B, true>(c, s, s.dst, u, v);
-    else Row<S, H, AlphaInterp, B, false>(c, s, s.dst, u, v);
-    return;
-  }
-  for (int row = 0; row < s.rows; ++row) {
-    uint32_t* dst = s.dst + static_cast<ptrdiff_t>(row) * s.pitch;
-    const uint32_t vr = static_cast<uint32_t>((s.vRow + s.vRowStep * static_cast<uint64_t>(row)) >> 16);
-    if (s.dv == 0) Row<S, H, AlphaInterp, B, true>(c, s, dst, u, vr);
-    else Row<S, H, AlphaInterp, B, false>(c, s, dst, u, vr);
-  }
+  const SpanState st = s;
+  if (st.dv == 0) DrawRows<S, H, AlphaInterp, B, true>(c, st);
+  else DrawRows<S, H, AlphaInterp, B, false>(c, st);
 }
 
 template <int I>
