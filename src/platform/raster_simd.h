@@ -235,24 +235,31 @@ struct Oct {
   __m256i keep;  // all ones where a pixel is drawn
 };
 
-// The truncating pair of lerps for eight samples, two channels to a 32-bit lane (blue and red,
-// then green and alpha): every product and sum fits the 16-bit lane as in LinearPair.
+// The horizontal sums of eight samples' top and bottom rows, c0 * (256 - fx) + c1 * fx (at most
+// 255 * 256), two channels to a 32-bit lane: blue and red in rb, green and alpha in ag.
+struct Sums8 {
+  __m256i rbTop, rbBottom, agTop, agBottom;
+};
+// The truncating pair of lerps for eight samples: every product and sum fits the 16-bit lane as
+// in LinearPair.
 DM_INLINE __m256i Bilinear8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i fx, __m256i wyTop,
-                            __m256i wyBottom) {
+                            __m256i wyBottom, Sums8* sums) {
   const __m256i m = _mm256_set1_epi32(0x00FF00FF);
   const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
   const __m256i nwx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
-  auto lerp = [](__m256i a, __m256i b, __m256i wa, __m256i wb) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
+  auto sum = [](__m256i a, __m256i b, __m256i wa, __m256i wb) {
+    return _mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb));
   };
-  const __m256i rb = lerp(lerp(_mm256_and_si256(t00, m), _mm256_and_si256(t01, m), nwx, wx),
-                          lerp(_mm256_and_si256(t10, m), _mm256_and_si256(t11, m), nwx, wx), wyTop, wyBottom);
-  const __m256i ag = lerp(lerp(_mm256_and_si256(_mm256_srli_epi32(t00, 8), m),
-                               _mm256_and_si256(_mm256_srli_epi32(t01, 8), m), nwx, wx),
-                          lerp(_mm256_and_si256(_mm256_srli_epi32(t10, 8), m),
-                               _mm256_and_si256(_mm256_srli_epi32(t11, 8), m), nwx, wx),
-                          wyTop, wyBottom);
-  return _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
+  auto ag = [&](__m256i t) { return _mm256_and_si256(_mm256_srli_epi32(t, 8), m); };
+  sums->rbTop = sum(_mm256_and_si256(t00, m), _mm256_and_si256(t01, m), nwx, wx);
+  sums->rbBottom = sum(_mm256_and_si256(t10, m), _mm256_and_si256(t11, m), nwx, wx);
+  sums->agTop = sum(ag(t00), ag(t01), nwx, wx);
+  sums->agBottom = sum(ag(t10), ag(t11), nwx, wx);
+  auto vertical = [&](__m256i top, __m256i bottom) {
+    return _mm256_srli_epi16(sum(_mm256_srli_epi16(top, 8), _mm256_srli_epi16(bottom, 8), wyTop, wyBottom), 8);
+  };
+  return _mm256_or_si256(vertical(sums->rbTop, sums->rbBottom),
+                         _mm256_slli_epi32(vertical(sums->agTop, sums->agBottom), 8));
 }
 
 // (256 - f, f) of 32-bit lanes f as the 16-bit pairs the vertical lerp takes.
@@ -333,31 +340,31 @@ DM_INLINE __m256i RowTexels(const DrawCtx& c, const uint32_t* row, __m256i x) {
 // The keyed rule for eight samples of which some touch keyed texels (zero in colour and weight
 // in the key copy): the exact weighted sums, sum * 255 / alpha sum by the reciprocal and the
 // rounding Renormalise uses; samples with no keyed texel keep the truncated value o->t, wholly
-// keyed ones are not drawn.
-DM_INLINE void RenormaliseAtEdges(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i fx, __m256i fy16,
-                                  Oct* o) {
-  const __m256i m8 = _mm256_set1_epi32(255), m16 = _mm256_set1_epi32(0xFFFF);
-  const __m256i wxR = fx, wxL = _mm256_sub_epi32(_mm256_set1_epi32(256), fx);
-  const __m256i wyB = _mm256_and_si256(fy16, m16), wyT = _mm256_sub_epi32(_mm256_set1_epi32(256), wyB);
-  // Channel k's exact sum: (c00 wxL + c01 wxR) wyT + (c10 wxL + c11 wxR) wyB, below 2^24.
-  auto sum = [&](int shift) {
-    auto ch = [&](__m256i t) { return _mm256_and_si256(_mm256_srli_epi32(t, shift), m8); };
-    const __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(ch(t00), wxL), _mm256_mullo_epi32(ch(t01), wxR));
-    const __m256i bottom = _mm256_add_epi32(_mm256_mullo_epi32(ch(t10), wxL), _mm256_mullo_epi32(ch(t11), wxR));
-    return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_mullo_epi32(top, wyT), _mm256_mullo_epi32(bottom, wyB)));
+// keyed ones are not drawn. The sums are exact in floats: the horizontal sums are below 2^16,
+// the vertical weights at most 256, and the totals below 2^24.
+DM_INLINE void RenormaliseAtEdges(const Sums8& s, __m256i fy16, Oct* o) {
+  const __m256i m16 = _mm256_set1_epi32(0xFFFF);
+  const __m256 wyB = _mm256_cvtepi32_ps(_mm256_and_si256(fy16, m16));
+  const __m256 wyT = _mm256_sub_ps(_mm256_set1_ps(256.0f), wyB);
+  auto exact = [&](__m256i top, __m256i bottom, bool high) {
+    auto half = [&](__m256i v) { return _mm256_cvtepi32_ps(high ? _mm256_srli_epi32(v, 16) : _mm256_and_si256(v, m16)); };
+    return _mm256_add_ps(_mm256_mul_ps(half(top), wyT), _mm256_mul_ps(half(bottom), wyB));
   };
-  const __m256 alpha = sum(24);
+  const __m256 alpha = exact(s.agTop, s.agBottom, true);
   const __m256 a = _mm256_max_ps(alpha, _mm256_set1_ps(1.0f));
   __m256 r = _mm256_rcp_ps(a);
   r = _mm256_mul_ps(r, _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(a, r)));  // one Newton step
   r = _mm256_mul_ps(r, _mm256_set1_ps(255.0f));
-  auto channel = [&](int shift) {
-    const __m256i v = _mm256_cvtps_epi32(_mm256_mul_ps(sum(shift), r));
+  const __m256i m8 = _mm256_set1_epi32(255);
+  auto channel = [&](__m256 sum, int shift) {
+    const __m256i v = _mm256_cvtps_epi32(_mm256_mul_ps(sum, r));
     return _mm256_slli_epi32(_mm256_min_epi32(v, m8), shift);
   };
-  const __m256i exact = _mm256_or_si256(_mm256_or_si256(channel(0), channel(8)), channel(16));
+  const __m256i rgb = _mm256_or_si256(_mm256_or_si256(channel(exact(s.rbTop, s.rbBottom, false), 0),
+                                                      channel(exact(s.agTop, s.agBottom, false), 8)),
+                                      channel(exact(s.rbTop, s.rbBottom, true), 16));
   const __m256i whole = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_set1_ps(255.0f * 65536.0f), _CMP_EQ_OQ));
-  o->t = _mm256_blendv_epi8(exact, o->t, whole);
+  o->t = _mm256_blendv_epi8(rgb, o->t, whole);
   o->keep = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_setzero_ps(), _CMP_NEQ_OQ));
 }
 
@@ -439,10 +446,11 @@ DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, 
         return;
       }
     }
-    o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom);
+    Sums8 sums;
+    o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom, &sums);
     if constexpr (S == Sampler::LinearKey) {
       const __m256i all = _mm256_and_si256(_mm256_and_si256(t00, t01), _mm256_and_si256(t10, t11));
-      if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) RenormaliseAtEdges(t00, t01, t10, t11, fx, wyBottom, o);
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) RenormaliseAtEdges(sums, wyBottom, o);
     }
   }
 }
