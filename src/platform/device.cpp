@@ -110,17 +110,29 @@ inline double Reduce(double v, double period) {
   return r < period ? r : 0.0;
 }
 
-// The same two for a period that is a power of two: the quotient, its floor (or truncation)
-// and the product are exact, so the remainder equals fmod's, without its cost.
+// Truncation and floor: below 2^52 in magnitude by conversion to an integer (exact there; the
+// sign of a zero result can differ from the library's, which no caller sees), else the library's.
+inline double Trunc(double v) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return std::trunc(v);
+  return static_cast<double>(static_cast<int64_t>(v));
+}
+inline double Floor(double v) {
+  const double t = Trunc(v);
+  return t > v ? t - 1.0 : t;
+}
+
+// The same two for a period that is a power of two: the quotient (a product with the exact
+// reciprocal, rounded as the quotient is), its floor (or truncation) and the product are
+// exact, so the remainder equals fmod's, without its cost.
 inline double ReducePow2(double v, double period) {
   if (v >= 0 && v < period) return v;
   if (!std::isfinite(v)) return 0.0;
-  const double r = v - std::floor(v / period) * period;
+  const double r = v - Floor(v * (1.0 / period)) * period;
   return r >= 0 && r < period ? r : 0.0;
 }
 inline double RemPow2(double v, double period) {
   if (std::fabs(v) < period) return v;
-  return std::isfinite(v) ? v - std::trunc(v / period) * period : 0.0;
+  return std::isfinite(v) ? v - Trunc(v * (1.0 / period)) * period : 0.0;
 }
 
 inline int32_t ClampColour(double v) {
@@ -163,42 +175,51 @@ bool TexturePlane(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
   return true;
 }
 
-// The same plane for the first triangle of an upright rectangle (u along x, v along y), without
-// the terms that are zero there: the same numbers, at a third of the cost.
-bool UprightPlane(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2, TexPlane* plane) {
-  const double area2 = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+double ClampCoord(float v) { return std::clamp(static_cast<double>(v), -kCoordLimit, kCoordLimit); }
+
+// The plane of an upright rectangle's first triangle (corners 0, 1, 2; corner 1 above corner 0,
+// corner 2 beside it, u along x, v along y) straight from the corners: TexturePlane's numbers,
+// without the terms that are zero there (a zero product taken as +0 can only change the sign of
+// a zero gradient, which no result sees). The texture's sides are powers of two.
+bool UprightPlane(const TLVertex* q, int tw, int th, bool linear, TexPlane* plane) {
+  const double k = 65536.0;
+  const double x0 = ClampCoord(q[0].sx), y0 = ClampCoord(q[0].sy);
+  const double ex2 = ClampCoord(q[2].sx) - x0, ey1 = ClampCoord(q[1].sy) - y0;
+  const double u0 = static_cast<double>(q[0].tu) * tw * k, v0 = static_cast<double>(q[0].tv) * th * k;
+  const double du2 = static_cast<double>(q[2].tu) * tw * k - u0, dv1 = static_cast<double>(q[1].tv) * th * k - v0;
+  const double area2 = 0.0 - ex2 * ey1;
   if (!(area2 != 0) || !std::isfinite(area2)) return false;
-  const double ex1 = p1.x - p0.x, ey1 = p1.y - p0.y, ex2 = p2.x - p0.x, ey2 = p2.y - p0.y;
-  const double du1 = p1.attr[0] - p0.attr[0], du2 = p2.attr[0] - p0.attr[0];
-  const double dv1 = p1.attr[1] - p0.attr[1], dv2 = p2.attr[1] - p0.attr[1];
-  const double gxu = (du1 * ey2 - du2 * ey1) / area2, gyv = (dv2 * ex1 - dv1 * ex2) / area2;
+  const double gxu = (0.0 - du2 * ey1) / area2, gyv = (0.0 - dv1 * ex2) / area2;
   if (!std::isfinite(gxu) || !std::isfinite(gyv)) return false;
   double biasU = 0, biasV = 0;
-  if (!job.linear) {
+  if (!linear) {
     biasU = gxu > 0 ? 1 : gxu < 0 ? -1 : 0;
     biasV = gyv > 0 ? 1 : gyv < 0 ? -1 : 0;
   }
-  const double k = 65536.0, half = job.linear ? -32768.0 : 0.0;
+  const double half = linear ? -32768.0 : 0.0;
   const double offsetU = biasU + half, offsetV = biasV + half;  // summed as TexturePlane sums them
-  plane->U0 = static_cast<uint64_t>(RoundInt(ReducePow2((p0.attr[0] + offsetU - gxu * p0.x) * k, job.periodU * k)));
-  plane->Udx = static_cast<uint64_t>(RoundInt(RemPow2(gxu * k, job.periodU * k)));
-  plane->V0 = static_cast<uint64_t>(RoundInt(ReducePow2((p0.attr[1] + offsetV - gyv * p0.y) * k, job.periodV * k)));
-  plane->Vdy = static_cast<uint64_t>(RoundInt(RemPow2(gyv * k, job.periodV * k)));
+  const double periodU = tw * k * k, periodV = th * k * k;
+  plane->U0 = static_cast<uint64_t>(RoundInt(ReducePow2((u0 + offsetU - gxu * x0) * k, periodU)));
+  plane->Udx = static_cast<uint64_t>(RoundInt(RemPow2(gxu * k, periodU)));
+  plane->V0 = static_cast<uint64_t>(RoundInt(ReducePow2((v0 + offsetV - gyv * y0) * k, periodV)));
+  plane->Vdy = static_cast<uint64_t>(RoundInt(RemPow2(gyv * k, periodV)));
   plane->Udy = plane->Vdx = 0;
   return true;
 }
 
 // A triangle made ready to be drawn row by row: its vertices sorted by y, its edges, the
 // gradients of its attributes and its texture plane.
+// Held by value (no pointers into the corners), so the row loops keep it in registers across
+// the span calls.
 struct TriRows {
-  const Vtx* p0;
-  const Vtx *A, *B, *C;
+  Vtx p0;  // the first corner: the attribute planes' origin
+  double ax, ay, bx, by;  // the top and middle corners
   int y0, y1;
   bool longLeft;
   double slopeAC, slopeAB, slopeBC;
   double gx[6], gy[6];
   double biasU, biasV;
-  int32_t lo[6], hi[6];
+  int32_t lo[6], hi[6], step[6];  // colour ranges and steps along x
   TexPlane plane;
   uint32_t du16, dv16;
 };
@@ -223,10 +244,11 @@ bool SetUpTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p
   if (r->y0 >= r->y1) return false;
   const double minx = std::min({p0.x, p1.x, p2.x}), maxx = std::max({p0.x, p1.x, p2.x});
   if (maxx < 0 || minx > W) return false;
-  r->p0 = &p0;
-  r->A = A;
-  r->B = B;
-  r->C = C;
+  r->p0 = p0;
+  r->ax = A->x;
+  r->ay = A->y;
+  r->bx = B->x;
+  r->by = B->y;
 
   // Attribute planes: a(x, y) = a0 + dx * (x - x0) + dy * (y - y0).
   double* gx = r->gx;
@@ -248,6 +270,8 @@ bool SetUpTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p
   for (int k = 2; k < 6; ++k) {
     r->lo[k] = ClampColour(std::min({p0.attr[k], p1.attr[k], p2.attr[k]}));
     r->hi[k] = ClampColour(std::max({p0.attr[k], p1.attr[k], p2.attr[k]}));
+    const bool used = k < 5 ? job.gouraud : job.alphaInterp;
+    r->step[k] = used ? static_cast<int32_t>(std::clamp(gx[k], -1073741824.0, 1073741824.0)) : 0;
   }
 
   // Which side the long edge A-C lies on.
@@ -271,9 +295,8 @@ DM_SETUP_INLINE void RowExtent(const TriRows& r, int y, int W, int* xs, int* xe)
     return std::clamp(i, 0, W);
   };
   const double fy = y;
-  const Vtx *A = r.A, *B = r.B;
-  const double xLong = A->x + (fy - A->y) * r.slopeAC;
-  const double xShort = fy < B->y ? A->x + (fy - A->y) * r.slopeAB : B->x + (fy - B->y) * r.slopeBC;
+  const double xLong = r.ax + (fy - r.ay) * r.slopeAC;
+  const double xShort = fy < r.by ? r.ax + (fy - r.ay) * r.slopeAB : r.bx + (fy - r.by) * r.slopeBC;
   const double xl = r.longLeft ? xLong : xShort, xr = r.longLeft ? xShort : xLong;
   *xs = ceilClamped(xl);
   *xe = ceilClamped(xr);
@@ -282,7 +305,7 @@ DM_SETUP_INLINE void RowExtent(const TriRows& r, int y, int W, int* xs, int* xe)
 // The texture and colours of the span of row y from x = xs, n pixels.
 DM_SETUP_INLINE void RowSpan(const TriJob& job, const TriRows& r, int y, int xs, int n, SpanState& s) {
   const double fy = y;
-  const Vtx& p0 = *r.p0;
+  const Vtx& p0 = r.p0;
   const double dx = xs - p0.x, dy = fy - p0.y;
   if (job.textured && job.pot) {
     // Every pixel of a row steps from the row's value at x = 0, so where a row starts (the
@@ -311,13 +334,11 @@ DM_SETUP_INLINE void RowSpan(const TriJob& job, const TriRows& r, int y, int xs,
     s.du = static_cast<int64_t>(du);
     s.dv = static_cast<int64_t>(dv);
   }
-  int32_t* ch[4] = {&s.r, &s.g, &s.b, &s.a};
-  int32_t* st[4] = {&s.dr, &s.dg, &s.db, &s.da};
-  for (int k = 2; k < 6; ++k) {
-    if (k < 5 ? !job.gouraud : !job.alphaInterp) continue;
+  // A colour starts inside the triangle's range, and its step keeps the span's end there.
+  auto channel = [&](int k, int32_t* value, int32_t* stepOut) {
     const double a0 = p0.attr[k] + r.gx[k] * dx + r.gy[k] * dy;
-    int32_t start = std::clamp(ClampColour(a0), r.lo[k], r.hi[k]);
-    int32_t step = static_cast<int32_t>(std::clamp(r.gx[k], -1073741824.0, 1073741824.0));
+    const int32_t start = std::clamp(ClampColour(a0), r.lo[k], r.hi[k]);
+    int32_t step = r.step[k];
     if (n > 1) {
       const int64_t end = static_cast<int64_t>(start) + static_cast<int64_t>(step) * (n - 1);
       if (end < r.lo[k] || end > r.hi[k]) {
@@ -325,13 +346,22 @@ DM_SETUP_INLINE void RowSpan(const TriJob& job, const TriRows& r, int y, int xs,
         step = static_cast<int32_t>((e - start) / (n - 1));
       }
     }
-    *ch[k - 2] = start;
-    *st[k - 2] = step;
+    *value = start;
+    *stepOut = step;
+  };
+  if (job.gouraud) {
+    channel(2, &s.r, &s.dr);
+    channel(3, &s.g, &s.dg);
+    channel(4, &s.b, &s.db);
   }
+  if (job.alphaInterp) channel(5, &s.a, &s.da);
 }
 
 // Draws a triangle made ready.
-void DrawTriangleRows(const TriJob& job, const TriRows& r) {
+void DrawTriangleRows(const TriJob& theJob, const TriRows& theRows) {
+  // Local copies: the span calls cannot change them, so they are not read again every row.
+  const TriJob job = theJob;
+  const TriRows r = theRows;
   Surface& t = *job.target;
   const int W = t.Width();
   SpanState s{};
@@ -358,7 +388,9 @@ void DrawTriangle(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
 // triangles draw one after the other: each pixel samples the same plane, the parts of a row
 // are disjoint when they meet, and rows are independent (where the parts overlap, the first
 // triangle's part is drawn first, as when the triangles are drawn in turn).
-void DrawQuadRows(const TriJob& job, const TriRows& a, const TriRows& b) {
+void DrawQuadRows(const TriJob& theJob, const TriRows& theA, const TriRows& theB) {
+  const TriJob job = theJob;
+  const TriRows a = theA, b = theB;
   Surface& t = *job.target;
   const int W = t.Width();
   SpanState s{};
@@ -390,45 +422,33 @@ void DrawQuadRows(const TriJob& job, const TriRows& a, const TriRows& b) {
   }
 }
 
-double ClampCoord(float v) { return std::clamp(static_cast<double>(v), -kCoordLimit, kCoordLimit); }
+// The pixels an upright rectangle covers, [*xs, *xe) by [*ys, *ye): the first pixel centre at or
+// past each edge, within the target, four lanes at a time. In the corners' own floats, which
+// hold the same values as the doubles of the triangles' set-up.
+void UprightBounds(const TLVertex* q, int W, int H, int* xs, int* xe, int* ys, int* ye) {
+  const __m128 edges = _mm_setr_ps(std::min(q[0].sx, q[2].sx), std::max(q[0].sx, q[2].sx), std::min(q[1].sy, q[0].sy),
+                                   std::max(q[1].sy, q[0].sy));
+  const __m128i limit = _mm_setr_epi32(W, W, H, H);
+  const __m128 c = _mm_max_ps(_mm_min_ps(edges, _mm_cvtepi32_ps(_mm_add_epi32(limit, _mm_set1_epi32(1)))),
+                              _mm_set1_ps(-1.0f));
+  __m128i i = _mm_cvttps_epi32(c);
+  i = _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), c)));  // up where truncated
+  i = _mm_andnot_si128(_mm_srai_epi32(i, 31), i);                                // at least 0
+  const __m128i over = _mm_cmpgt_epi32(i, limit);
+  i = _mm_or_si128(_mm_and_si128(over, limit), _mm_andnot_si128(over, i));  // at most the limit
+  alignas(16) int32_t out[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(out), i);
+  *xs = out[0];
+  *xe = out[1];
+  *ys = out[2];
+  *ye = out[3];
+}
 
-// The upright rectangle (corners as the strip gives them: x of 0 and 1 equal, of 2 and 3 equal,
-// y of 0 and 2 equal, of 1 and 3 equal; u along x, v along y), covered as its two triangles
-// would cover it: left and top edges in, right and bottom edges out. Its texture steps by the
-// plane of its first triangle, as the triangles of the quad do.
-void DrawUpright(const TriJob& job, const TLVertex* q, const Vtx p[3]) {
-  Surface& t = *job.target;
-  const int W = t.Width(), H = t.Height();
-  // The first pixel centre at or past each edge, within the target; in the corners' own
-  // floats, which hold the same values as the doubles of the triangles' set-up.
-  auto ceilClamped = [](float x, int limit) {
-    x = x > -1.0f ? (x < limit + 1.0f ? x : limit + 1.0f) : -1.0f;
-    int i = static_cast<int>(x);
-    i += i < x;
-    return i < 0 ? 0 : i > limit ? limit : i;
-  };
-  const int xs = ceilClamped(std::min(q[0].sx, q[2].sx), W), xe = ceilClamped(std::max(q[0].sx, q[2].sx), W);
-  const int ys = ceilClamped(std::min(q[1].sy, q[0].sy), H), ye = ceilClamped(std::max(q[1].sy, q[0].sy), H);
-  if (xs >= xe || ys >= ye) return;
-  SpanState s{};
-  if (job.textured) {
-    TexPlane plane;
-    if (!UprightPlane(job, p[0], p[1], p[2], &plane)) return;
-    const uint64_t ux = static_cast<uint64_t>(xs), uy = static_cast<uint64_t>(ys);
-    // Stepped as the triangles step: from each row's value at x = 0.
-    const uint32_t du16 = static_cast<uint32_t>(plane.Udx >> 16);
-    s.u = static_cast<uint32_t>((plane.U0 + plane.Udy * uy) >> 16) + static_cast<uint32_t>(ux) * du16;
-    s.du = du16;
-    s.dv = 0;
-    s.vRow = plane.V0 + plane.Vdy * uy;
-    s.vRowStep = plane.Vdy;
-    s.v = static_cast<uint32_t>(s.vRow >> 16);
-  }
-  s.dst = t.MutablePixels() + static_cast<size_t>(ys) * W + xs;
-  s.n = xe - xs;
-  s.rows = ye - ys;
-  s.pitch = W;
-  job.fn(*job.ctx, s);
+// Magnification or minification of an upright rectangle by texels per pixel along the axes.
+__attribute__((noinline)) bool UprightLinear(const TLVertex* q, int tw, int th, bool linearMag, bool linearMin) {
+  const double sx = std::fabs((q[2].tu - q[0].tu) * tw / (static_cast<double>(q[2].sx) - q[0].sx));
+  const double sy = std::fabs((q[0].tv - q[1].tv) * th / (static_cast<double>(q[0].sy) - q[1].sy));
+  return sx * sy > 1 ? linearMin : linearMag;
 }
 
 // Whether the positions and texture coordinates of every corner are numbers (not infinite, not
@@ -701,7 +721,8 @@ bool ConstantAlpha(double a, DrawCtx* ctx, Blend* blend) {
 
 // The constant colour of a flat-coloured draw, its shading and its blending; false when the draw
 // leaves the target as it is.
-bool Device::FlatColour(uint32_t diffuse, DrawCtx* ctx, Shade* shade, Blend* blend) {
+inline __attribute__((always_inline)) bool Device::FlatColour(uint32_t diffuse, DrawCtx* ctx, Shade* shade,
+                                                              Blend* blend) {
   Resolved& rs = resolved_;
   if (!rs.flatValid || rs.flatDiffuse != diffuse) {
     double c0[4];
@@ -732,42 +753,46 @@ bool Device::FlatColour(uint32_t diffuse, DrawCtx* ctx, Shade* shade, Blend* ble
   return true;
 }
 
+// The upright rectangle, covered as its two triangles would cover it (left and top edges in,
+// right and bottom edges out) and sampled by the plane of its first triangle, as the
+// triangles of the quad are.
 void Device::DrawUprightQuad(const TLVertex* q) {
   const Resolved& rs = resolved_;
+  Surface& t = *target_;
+  const int W = t.Width(), H = t.Height();
+  int xs, xe, ys, ye;
+  UprightBounds(q, W, H, &xs, &xe, &ys, &ye);
+  if (xs >= xe || ys >= ye) return;
+
   DrawCtx ctx;
   ctx.srcBlend = rs.srcBlend;
   ctx.destBlend = rs.destBlend;
   Shade shade;
   Blend blend;
   if (!FlatColour(q[0].diffuse, &ctx, &shade, &blend)) return;
-  const Surface* tex = rs.texture;
-  TriJob job;
-  job.ctx = &ctx;
-  job.target = target_;
-  job.textured = tex != nullptr;
-  job.pot = true;
-  job.gouraud = job.alphaInterp = false;
-  job.linear = false;
-  job.periodU = job.periodV = 65536.0;
+  SpanState s{};
   Sampler sampler = Sampler::None;
-  Vtx p[3];
-  if (tex) {
+  if (const Surface* tex = rs.texture) {
     TextureContext(*tex, rs.keyed, &ctx);
-    job.periodU = ctx.tw * 65536.0;
-    job.periodV = ctx.th * 65536.0;
-    // Magnification or minification by texels per pixel along the axes.
-    bool linear = rs.linearMag;
-    if (rs.linearMag != rs.linearMin) {
-      const double sx = std::fabs((q[2].tu - q[0].tu) * ctx.tw / (static_cast<double>(q[2].sx) - q[0].sx));
-      const double sy = std::fabs((q[0].tv - q[1].tv) * ctx.th / (static_cast<double>(q[0].sy) - q[1].sy));
-      linear = sx * sy > 1 ? rs.linearMin : rs.linearMag;
-    }
-    job.linear = linear;
+    const bool linear = rs.linearMag == rs.linearMin ? rs.linearMag : UprightLinear(q, ctx.tw, ctx.th, rs.linearMag, rs.linearMin);
     sampler = SamplerOf(linear, rs.keyed);
-    for (int i = 0; i < 3; ++i) VtxPosition(q[i], ctx, &p[i]);
+    TexPlane plane;
+    if (!UprightPlane(q, ctx.tw, ctx.th, linear, &plane)) return;
+    const uint64_t ux = static_cast<uint64_t>(xs), uy = static_cast<uint64_t>(ys);
+    // Stepped as the triangles step: from each row's value at x = 0.
+    const uint32_t du16 = static_cast<uint32_t>(plane.Udx >> 16);
+    s.u = static_cast<uint32_t>((plane.U0 + plane.Udy * uy) >> 16) + static_cast<uint32_t>(ux) * du16;
+    s.du = du16;
+    s.dv = 0;
+    s.vRow = plane.V0 + plane.Vdy * uy;
+    s.vRowStep = plane.Vdy;
+    s.v = static_cast<uint32_t>(s.vRow >> 16);
   }
-  job.fn = PickSpan(sampler, true, shade, false, blend);
-  DrawUpright(job, q, p);
+  s.dst = t.MutablePixels() + static_cast<size_t>(ys) * W + xs;
+  s.n = xe - xs;
+  s.rows = ye - ys;
+  s.pitch = W;
+  PickSpan(sampler, true, shade, false, blend)(ctx, s);
 }
 
 void Device::DrawPrimitive(int primitiveType, int fvf, const TLVertex* vertices, int count, int flags) {
