@@ -242,11 +242,10 @@ struct Sums8 {
 };
 // The truncating pair of lerps for eight samples: every product and sum fits the 16-bit lane as
 // in LinearPair.
-DM_INLINE __m256i Bilinear8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i fx, __m256i wyTop,
-                            __m256i wyBottom, Sums8* sums) {
+// wx: the samples' horizontal weights f as 16-bit pairs, nwx: 256 - f.
+DM_INLINE __m256i Bilinear8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i wx, __m256i nwx,
+                            __m256i wyTop, __m256i wyBottom, Sums8* sums) {
   const __m256i m = _mm256_set1_epi32(0x00FF00FF);
-  const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
-  const __m256i nwx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
   auto sum = [](__m256i a, __m256i b, __m256i wa, __m256i wb) {
     return _mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb));
   };
@@ -368,90 +367,128 @@ DM_INLINE void RenormaliseAtEdges(const Sums8& s, __m256i fy16, Oct* o) {
   o->keep = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_setzero_ps(), _CMP_NEQ_OQ));
 }
 
-// Eight samples from u (and v) on, the steps k * du (k * dv) of the lanes given.
-template <Sampler S, bool ConstV>
-DM_INLINE void Sample8(const DrawCtx& c, const uint32_t* tex, const Rows& rows, const uint32_t* run, uint32_t u,
-                       uint32_t v, __m256i kdu, __m256i kdv, Oct* o) {
+// The linear filter of eight samples from their four texels each, with the keyed rule.
+template <Sampler S>
+DM_INLINE void FilterLinear8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i wx, __m256i nwx,
+                             __m256i wyTop, __m256i wyBottom, Oct* o) {
+  if constexpr (S == Sampler::LinearKey) {
+    // Outside a sprite every texel is keyed: nothing to filter.
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(any)) == 0) {
+      o->keep = _mm256_setzero_si256();
+      return;
+    }
+  }
+  Sums8 sums;
+  o->t = Bilinear8(t00, t01, t10, t11, wx, nwx, wyTop, wyBottom, &sums);
+  if constexpr (S == Sampler::LinearKey) {
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(t00, t01), _mm256_and_si256(t10, t11));
+    if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) RenormaliseAtEdges(sums, wyBottom, o);
+  }
+}
+
+// What a group's samples take from their columns alone: the same for every row of an upright
+// rectangle, so there it is worked out once for all rows.
+struct Columns8 {
+  __m256i x;         // the columns, wrapped
+  __m256i rel;       // their offsets from `first` (window 8 or 16)
+  __m256i wx, nwx;   // linear: the horizontal weight pairs f and 256 - f
+  uint32_t first;
+  int window;        // 8 or 16: one or two loads and permutes; 1: texel pairs by index; 0: by index
+};
+template <Sampler S>
+DM_INLINE void ColumnsAt(const DrawCtx& c, uint32_t u, __m256i kdu, Columns8* k) {
+  const __m256i umask = _mm256_set1_epi32(static_cast<int>(c.umask));
+  const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), kdu);
+  k->x = _mm256_and_si256(_mm256_srli_epi32(uu, 16), umask);
+  if constexpr (S == Sampler::Linear || S == Sampler::LinearKey) {
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), _mm256_set1_epi32(255));
+    k->wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    k->nwx = _mm256_sub_epi16(_mm256_set1_epi16(256), k->wx);
+    k->window = RowWindow(c, k->x, 1, &k->first, &k->rel);
+    if (k->window == 0 && NoneLast(k->x, umask)) k->window = 1;
+  } else {
+    k->window = RowWindow(c, k->x, 0, &k->first, &k->rel);
+  }
+}
+
+// Eight samples of one texel row (v the same for all) from their columns.
+template <Sampler S>
+DM_INLINE void SampleRow8(const DrawCtx& c, const Rows& rows, const Columns8& k, __m256i wyTop, __m256i wyBottom,
+                          Oct* o) {
+  o->keep = _mm256_set1_epi32(-1);
+  if constexpr (S == Sampler::None) {
+    o->t = _mm256_set1_epi32(0x00FFFFFF);
+  } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
+    switch (k.window) {
+      case 8: o->t = Pick8(rows.r0 + k.first, k.rel); break;
+      case 16: o->t = Pick16(rows.r0 + k.first, k.rel); break;
+      default: o->t = Gather8(rows.r0, k.x);
+    }
+    if constexpr (S == Sampler::PointKey) o->keep = _mm256_srai_epi32(o->t, 31);
+  } else {
+    __m256i t00, t01, t10, t11;
+    if (k.window == 8) {
+      t00 = Pick8(rows.r0 + k.first, k.rel);
+      t01 = Pick8(rows.r0 + k.first + 1, k.rel);
+      t10 = Pick8(rows.r1 + k.first, k.rel);
+      t11 = Pick8(rows.r1 + k.first + 1, k.rel);
+    } else if (k.window == 16) {
+      t00 = Pick16(rows.r0 + k.first, k.rel);
+      t01 = Pick16(rows.r0 + k.first + 1, k.rel);
+      t10 = Pick16(rows.r1 + k.first, k.rel);
+      t11 = Pick16(rows.r1 + k.first + 1, k.rel);
+    } else if (k.window == 1) {
+      GatherPairs8(rows.r0, k.x, &t00, &t01);
+      GatherPairs8(rows.r1, k.x, &t10, &t11);
+    } else {
+      const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(k.x, _mm256_set1_epi32(1)),
+                                          _mm256_set1_epi32(static_cast<int>(c.umask)));
+      t00 = Gather8(rows.r0, k.x);
+      t01 = Gather8(rows.r0, x1);
+      t10 = Gather8(rows.r1, k.x);
+      t11 = Gather8(rows.r1, x1);
+    }
+    FilterLinear8<S>(t00, t01, t10, t11, k.wx, k.nwx, wyTop, wyBottom, o);
+  }
+}
+
+// Eight samples from u and v on where v varies, the steps k * du and k * dv of the lanes given.
+template <Sampler S>
+DM_INLINE void SampleTurned8(const DrawCtx& c, const uint32_t* tex, uint32_t u, uint32_t v, __m256i kdu, __m256i kdv,
+                             Oct* o) {
   o->keep = _mm256_set1_epi32(-1);
   const __m256i umask = _mm256_set1_epi32(static_cast<int>(c.umask));
   const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), kdu);
   const __m256i x0 = _mm256_and_si256(_mm256_srli_epi32(uu, 16), umask);
-  __m256i y0 = _mm256_setzero_si256(), vv = y0;
+  const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), kdv);
+  const __m256i y0 = _mm256_and_si256(_mm256_srli_epi32(vv, 16), _mm256_set1_epi32(static_cast<int>(c.vmask)));
   const __m128i shift = _mm_cvtsi32_si128(c.tshift);
-  if constexpr (!ConstV) {
-    vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), kdv);
-    y0 = _mm256_and_si256(_mm256_srli_epi32(vv, 16), _mm256_set1_epi32(static_cast<int>(c.vmask)));
-  }
-  (void)v;
-  (void)kdv;
-  (void)shift;
   if constexpr (S == Sampler::None) {
     o->t = _mm256_set1_epi32(0x00FFFFFF);
   } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
-    if constexpr (ConstV) {
-      if (run) o->t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run));
-      else o->t = RowTexels(c, rows.r0, x0);
-    } else {
-      o->t = Gather8(tex, _mm256_or_si256(_mm256_sll_epi32(y0, shift), x0));
-    }
+    o->t = Gather8(tex, _mm256_or_si256(_mm256_sll_epi32(y0, shift), x0));
     if constexpr (S == Sampler::PointKey) o->keep = _mm256_srai_epi32(o->t, 31);
   } else {
     const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(x0, _mm256_set1_epi32(1)), umask);
     const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), _mm256_set1_epi32(255));
+    const __m256i wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    const __m256i nwx = _mm256_sub_epi16(_mm256_set1_epi16(256), wx);
     __m256i t00, t01, t10, t11, wyTop, wyBottom;
-    if constexpr (ConstV) {
-      uint32_t first;
-      __m256i rel;
-      const int window = RowWindow(c, x0, 1, &first, &rel);
-      if (window == 8) {
-        t00 = Pick8(rows.r0 + first, rel);
-        t01 = Pick8(rows.r0 + first + 1, rel);
-        t10 = Pick8(rows.r1 + first, rel);
-        t11 = Pick8(rows.r1 + first + 1, rel);
-      } else if (window == 16) {
-        t00 = Pick16(rows.r0 + first, rel);
-        t01 = Pick16(rows.r0 + first + 1, rel);
-        t10 = Pick16(rows.r1 + first, rel);
-        t11 = Pick16(rows.r1 + first + 1, rel);
-      } else if (NoneLast(x0, umask)) {
-        GatherPairs8(rows.r0, x0, &t00, &t01);
-        GatherPairs8(rows.r1, x0, &t10, &t11);
-      } else {
-        t00 = Gather8(rows.r0, x0);
-        t01 = Gather8(rows.r0, x1);
-        t10 = Gather8(rows.r1, x0);
-        t11 = Gather8(rows.r1, x1);
-      }
-      VerticalWeights(_mm256_set1_epi32(static_cast<int>(rows.fy)), &wyTop, &wyBottom);
+    const __m256i y1 = _mm256_and_si256(_mm256_add_epi32(y0, _mm256_set1_epi32(1)),
+                                        _mm256_set1_epi32(static_cast<int>(c.vmask)));
+    const __m256i o0 = _mm256_sll_epi32(y0, shift), o1 = _mm256_sll_epi32(y1, shift);
+    if (NoneLast(x0, umask)) {
+      GatherPairs8(tex, _mm256_or_si256(o0, x0), &t00, &t01);
+      GatherPairs8(tex, _mm256_or_si256(o1, x0), &t10, &t11);
     } else {
-      const __m256i y1 = _mm256_and_si256(_mm256_add_epi32(y0, _mm256_set1_epi32(1)),
-                                          _mm256_set1_epi32(static_cast<int>(c.vmask)));
-      const __m256i o0 = _mm256_sll_epi32(y0, shift), o1 = _mm256_sll_epi32(y1, shift);
-      if (NoneLast(x0, umask)) {
-        GatherPairs8(tex, _mm256_or_si256(o0, x0), &t00, &t01);
-        GatherPairs8(tex, _mm256_or_si256(o1, x0), &t10, &t11);
-      } else {
-        t00 = Gather8(tex, _mm256_or_si256(o0, x0));
-        t01 = Gather8(tex, _mm256_or_si256(o0, x1));
-        t10 = Gather8(tex, _mm256_or_si256(o1, x0));
-        t11 = Gather8(tex, _mm256_or_si256(o1, x1));
-      }
-      VerticalWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255)), &wyTop, &wyBottom);
+      t00 = Gather8(tex, _mm256_or_si256(o0, x0));
+      t01 = Gather8(tex, _mm256_or_si256(o0, x1));
+      t10 = Gather8(tex, _mm256_or_si256(o1, x0));
+      t11 = Gather8(tex, _mm256_or_si256(o1, x1));
     }
-    if constexpr (S == Sampler::LinearKey) {
-      // Outside a sprite every texel is keyed: nothing to filter.
-      const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11));
-      if (_mm256_movemask_ps(_mm256_castsi256_ps(any)) == 0) {
-        o->keep = _mm256_setzero_si256();
-        return;
-      }
-    }
-    Sums8 sums;
-    o->t = Bilinear8(t00, t01, t10, t11, fx, wyTop, wyBottom, &sums);
-    if constexpr (S == Sampler::LinearKey) {
-      const __m256i all = _mm256_and_si256(_mm256_and_si256(t00, t01), _mm256_and_si256(t10, t11));
-      if (_mm256_movemask_ps(_mm256_castsi256_ps(all)) != 0xFF) RenormaliseAtEdges(sums, wyBottom, o);
-    }
+    VerticalWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255)), &wyTop, &wyBottom);
+    FilterLinear8<S>(t00, t01, t10, t11, wx, nwx, wyTop, wyBottom, o);
   }
 }
 
@@ -468,6 +505,15 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
   if constexpr (NeedTarget) {
     if constexpr (Masked) d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes);
     else d8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  }
+  if constexpr (H == Shade::White && B != Blend::Alpha) {
+    // Nothing to scale: the texels as they are.
+    __m256i out = B == Blend::Opaque ? o.t : _mm256_adds_epu8(d8, o.t);
+    out = _mm256_and_si256(out, _mm256_set1_epi32(0x00FFFFFF));
+    if constexpr (Keyed) out = _mm256_blendv_epi8(d8, out, o.keep);
+    if constexpr (Masked) _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, out);
+    else _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+    return;
   }
   __m256i lo = _mm256_unpacklo_epi8(o.t, z), hi = _mm256_unpackhi_epi8(o.t, z);
   auto div255 = [](__m256i p) { return _mm256_mulhi_epu16(p, _mm256_set1_epi16(257)); };
@@ -538,6 +584,47 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
   const int tailLeft = n & 7;
   const __m256i tailLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(tailLeft ? tailLeft : 8), lanes);
   const int whole = n & ~7;
+  // The rows of an upright rectangle share their columns: worked out once.
+  constexpr int kMaxGroups = 80;
+  alignas(32) Columns8 shared[ConstV && S != Sampler::None ? kMaxGroups : 1];
+  const Columns8* cols = nullptr;
+  if constexpr (ConstV && S != Sampler::None) {
+    if (rowCount > 1 && !straight && n <= 8 * kMaxGroups) {
+      uint32_t uc = u0;
+      for (int g = 0; g < (n + 7) / 8; ++g, uc += 8 * du) ColumnsAt<S>(c, uc, kdu, &shared[g]);
+      cols = shared;
+    }
+  }
+#endif
+#if defined(__AVX2__)
+  if constexpr ((S == Sampler::Point || S == Sampler::PointKey) && ConstV && H != Shade::Gouraud && !AlphaInterp) {
+    // 1:1 rows (glyphs, most of them eight pixels wide): texels straight from the row.
+    if (straight) {
+      for (int row = 0; row < rowCount; ++row, dstRow += pitch) {
+        const uint32_t vr = row == 0 ? vFirst : static_cast<uint32_t>(vRow >> 16);
+        vRow += vRowStep;
+        const uint32_t* texels = tex + ((((vr >> 16) & c.vmask)) << c.tshift) + x0;
+        int i = 0;
+        for (; i < whole; i += 8) {
+          Oct o;
+          o.t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+          o.keep = S == Sampler::PointKey ? _mm256_srai_epi32(o.t, 31) : _mm256_set1_epi32(-1);
+          if constexpr (S == Sampler::PointKey)
+            if (_mm256_movemask_epi8(o.keep) == 0) continue;
+          ShadeBlend8<S, H, AlphaInterp, B>(o, constColour8, constColour8, constAlpha8, dstRow + i);
+        }
+        if (tailLeft) {
+          // Texels are read within their rows whatever the lane; the target only where drawn.
+          Oct o;
+          o.t = _mm256_maskload_epi32(reinterpret_cast<const int*>(texels + i), tailLanes);
+          o.keep = S == Sampler::PointKey ? _mm256_and_si256(_mm256_srai_epi32(o.t, 31), tailLanes) : tailLanes;
+          if (_mm256_movemask_epi8(o.keep) != 0)
+            ShadeBlend8<S, H, AlphaInterp, B, true>(o, constColour8, constColour8, constAlpha8, dstRow + i, tailLanes);
+        }
+      }
+      return;
+    }
+  }
 #endif
   for (int row = 0; row < rowCount; ++row, dstRow += pitch) {
     const uint32_t vStart = row == 0 ? vFirst : static_cast<uint32_t>(vRow >> 16);
@@ -550,10 +637,33 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
     uint32_t* dst = dstRow;
     int i = 0;
 #if defined(__AVX2__)
+    __m256i wyTop = _mm256_setzero_si256(), wyBottom = wyTop;
+    if constexpr (ConstV && (S == Sampler::Linear || S == Sampler::LinearKey))
+      VerticalWeights(_mm256_set1_epi32(static_cast<int>(rows.fy)), &wyTop, &wyBottom);
     auto group = [&](int at, bool last) DM_INLINE_LAMBDA {
       uint32_t* d = dst + at;
       Oct o;
-      Sample8<S, ConstV>(c, tex, rows, straight && !last ? run + at : nullptr, u, v, kdu, kdv, &o);
+      if constexpr (!ConstV) {
+        SampleTurned8<S>(c, tex, u, v, kdu, kdv, &o);
+      } else {
+        bool done = false;
+        if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
+          if (straight && !last) {
+            o.t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run + at));
+            o.keep = S == Sampler::PointKey ? _mm256_srai_epi32(o.t, 31) : _mm256_set1_epi32(-1);
+            done = true;
+          }
+        }
+        if (!done) {
+          if (cols) {
+            SampleRow8<S>(c, rows, cols[at >> 3], wyTop, wyBottom, &o);
+          } else {
+            Columns8 k;
+            ColumnsAt<S>(c, u, kdu, &k);
+            SampleRow8<S>(c, rows, k, wyTop, wyBottom, &o);
+          }
+        }
+      }
       u += 8 * du;
       v += 8 * dv;
       __m256i colourLo = constColour8, colourHi = constColour8;
