@@ -506,67 +506,12 @@ void Device::EndScene() {
   if (sceneDepth_ > 0) --sceneDepth_;
 }
 
-namespace {
-// Where a state sits in the resolved context's record of what it was made from; -1 for states
-// that take no part in resolving.
-int RsSlot(int state) {
-  switch (state) {
-    case RS_ALPHABLENDENABLE: return 0;
-    case RS_SRCBLEND: return 1;
-    case RS_DESTBLEND: return 2;
-    case RS_COLORKEYENABLE: return 3;
-    case RS_TEXTUREFACTOR: return 4;
-    default: return -1;
-  }
-}
-int TssSlot(int state) {
-  switch (state) {
-    case TSS_COLOROP: return 5;
-    case TSS_COLORARG1: return 6;
-    case TSS_COLORARG2: return 7;
-    case TSS_ALPHAOP: return 8;
-    case TSS_ALPHAARG1: return 9;
-    case TSS_ALPHAARG2: return 10;
-    case TSS_MAGFILTER: return 11;
-    case TSS_MINFILTER: return 12;
-    default: return -1;
-  }
-}
-}  // namespace
-
-// Counts the states that differ from what the resolved context was made from, so a change that
-// is undone before the next draw (the quad routines switch blending off after every quad and on
-// again before the next) keeps the context.
-void Device::Track(int slot, uint32_t before, uint32_t after) {
-  if (slot < 0 || !resolved_.valid) return;
-  differing_ += static_cast<int>(after != resolved_.from[slot]) - static_cast<int>(before != resolved_.from[slot]);
-}
-
-void Device::SetRenderState(int state, uint32_t value) {
-  if (state >= 0 && state < 256 && rs_[state] != value) {
-    Track(RsSlot(state), rs_[state], value);
-    rs_[state] = value;
-  }
-}
 uint32_t Device::GetRenderState(int state) const { return state >= 0 && state < 256 ? rs_[state] : 0; }
 
-void Device::SetTextureStageState(int stage, int state, uint32_t value) {
-  if (stage == 0 && state >= 0 && state < 32 && tss_[state] != value) {
-    Track(TssSlot(state), tss_[state], value);
-    tss_[state] = value;
-  }
-}
 uint32_t Device::GetTextureStageState(int stage, int state) const {
   return stage == 0 && state >= 0 && state < 32 ? tss_[state] : 0;
 }
 
-void Device::SetTexture(int stage, const Surface* texture) {
-  if (stage == 0 && texture_ != texture) {
-    if (resolved_.valid)
-      differing_ += static_cast<int>(texture != resolved_.fromTexture) - static_cast<int>(texture_ != resolved_.fromTexture);
-    texture_ = texture;
-  }
-}
 const Surface* Device::GetTexture(int stage) const { return stage == 0 ? texture_ : nullptr; }
 
 void Device::ResetStates() {
