@@ -183,7 +183,8 @@ void DamageNpc(int t, int16_t& damage, int16_t stun, int16_t attacker, int16_t m
     DeathCry(t);
     NpcState[t] = StateDying;
     NpcStateTimer[t] = static_cast<int16_t>(plat::Floor(plat::Rnd() * 8.0));
-    if (t == 0 && Hosting == plat::kTrue) BuildObituary(0);
+    // Slot 0 stands for the host only where the players have stand-ins.
+    if (t == 0 && Hosting == plat::kTrue && NetGame == plat::kTrue) BuildObituary(0);
   }
 
   if (NpcMode[t] == 0 && Joined == 0 && damage > 0) {

@@ -137,6 +137,10 @@ void FireWeapon(int16_t& weapon, int16_t& shooter, int16_t /*extra*/, int16_t fr
     }
   }
   if (!ValidShooter(shooter)) return;
+  if ((Hosting == plat::kTrue || Joined == plat::kTrue) && fromClone != plat::kTrue) {
+    const int slot = shooter >= 100 ? shooter - 100 : shooter <= 0 ? (Hosting == plat::kTrue ? 0 : OwnSlot + 1) : -1;
+    if (slot >= 0 && slot < 4) ++PlayerSlotShots[static_cast<size_t>(slot)];
+  }
 
   int16_t x = 0, y = 0, a = 0;
   if (shooter <= 0) {

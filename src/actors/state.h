@@ -142,6 +142,9 @@ inline int16_t DisturbedMode = 0;
 // ---- Combat ----------------------------------------------------------------------------------
 // The weapon of the shot being resolved (the network kill message reads it).
 inline int16_t ShotWeapon = 0;
+// Shots of each network player slot 0..3 (the host is 0) since the program started: the own
+// player's and the replays of the others'. Scripted runs compare them between the machines.
+inline std::array<int32_t, 4> PlayerSlotShots{};
 // Per network player 0..3: the weapon of the last hit on that player and its attacker code - 100
 // (the killer's slot 0..3 when a player fired, negative otherwise).
 inline std::array<int16_t, 4> LastHitWeapon{};

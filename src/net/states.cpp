@@ -31,13 +31,18 @@ bool LooksInRange(const LooksWire& l) {
 }
 
 // The timer byte of a live NPC entry: a state timer the NPC rules could hold (values from 200 on
-// ask for another kind, which is not taken).
+// ask for another kind, which is not taken). The host's bodies count on to 251, so a dying NPC
+// arrives with any value below 200; the client holds it at its own cap (ClientTimer).
 bool TimerFits(int16_t kind, int16_t state, int16_t t) {
   if (t >= 200) return true;
   if (t < 0) return false;
   if (state == StateWalk) return t <= (IsHumanSide(kind) || kind == KindInfected2 ? 19 : 39);
-  return t <= 150;
+  return true;
 }
+
+// A client releases no body itself: its timers wait at 150 for the host, as its NPC rules keep them.
+constexpr int16_t kClientTimerCap = 150;
+int16_t ClientTimer(int16_t t) { return t > kClientTimerCap ? kClientTimerCap : t; }
 
 bool WorldStateFits(const WorldStateRecord& r) {
   for (const WorldStatePlayer& p : r.players) {
@@ -109,7 +114,7 @@ void ApplyNpc(int i, const WorldStateNpc& n) {
   }
   // In a shared-slots game the players' stand-ins carry their health in the timer byte.
   const bool proxy = NetGame == plat::kTrue && i < 4;
-  if (!proxy && n.timer >= 0 && n.timer < 200) NpcStateTimer[s] = n.timer;
+  if (!proxy && n.timer >= 0 && n.timer < 200) NpcStateTimer[s] = ClientTimer(n.timer);
   NpcState[s] = n.state;
   if (n.state == 0) NpcWander[s] = 0;
   else if (n.state > 0) NpcWander[s] = 1;
@@ -245,7 +250,10 @@ void SendWorldState(int32_t playerId, int16_t recipient) {
 
 void ReceiveWorldState(const WorldStateRecord& r) {
   if (!WorldStateFits(r)) {
+    // The exchange goes on: the next report brings the next world state. Without it the client
+    // would wait for the silence rules, which the host's other messages keep from ever running.
     CountNetDrop(NetDrop::Range);
+    SendPlayerState();
     return;
   }
   AwaitingWorldState = 0;

@@ -1,6 +1,8 @@
 // The network tick: the dispatch of what arrived, keep-alives, the rally and the time-outs.
+#include <cstdio>
 #include <fstream>
 
+#include "actors/actors.h"
 #include "actors/state.h"
 #include "effects/effects.h"
 #include "net/net.h"
@@ -13,6 +15,7 @@
 #include "story/items.h"
 #include "story/state.h"
 #include "terminal/state.h"
+#include "world/map_check.h"
 #include "world/state.h"
 
 namespace net_detail {
@@ -101,16 +104,20 @@ void HostRally() {
 void HostSteps() {
   if (PlayerHealth < 1 && PlayerPose != 3 && PlayerPose != 5) PlayerPose = 3;
   OwnSlot = -1;
-  if (NpcHealth[0] < PlayerHealth) HealthFlash = 29;
-  PlayerHealth = NpcHealth[0];
-  if (NetGame == plat::kTrue && NpcState[0] == 3 && PlayerPose != 3 && PlayerPose != 5) {
-    PlayerHealth = 0;
-    PlayerPose = 3;
-  }
-  if (RespawnTimer > 0) {
-    NpcState[0] = 0;
-    NpcHealth[0] = 100;
-    NpcBurn[0] = 0;
+  // NPC slot 0 is the host's stand-in only in a shared-slots game; elsewhere an ordinary NPC
+  // lives there, whose health and death are not the host's.
+  if (NetGame == plat::kTrue) {
+    if (NpcHealth[0] < PlayerHealth) HealthFlash = 29;
+    PlayerHealth = NpcHealth[0];
+    if (NpcState[0] == 3 && PlayerPose != 3 && PlayerPose != 5) {
+      PlayerHealth = 0;
+      PlayerPose = 3;
+    }
+    if (RespawnTimer > 0) {
+      NpcState[0] = 0;
+      NpcHealth[0] = 100;
+      NpcBurn[0] = 0;
+    }
   }
   PartyX[0] = PlayerX;
   PartyY[0] = PlayerY;
@@ -187,11 +194,42 @@ void ClientSteps() {
   }
 }
 
+// The harness's watch of a client ("dump watch"): from the client's first frame in the game on,
+// every frame while it stays joined runs the NPC and map checks, so a record that leaves the
+// tables broken shows even when a later one mends them.
+struct Watch {
+  bool on = false;
+  bool playing = false;
+  int32_t frames = 0;
+  int32_t problems = 0;
+  std::string first;
+};
+Watch g_watch;
+
+void WatchStep() {
+  if (!g_watch.on) return;
+  if (Joined != plat::kTrue || ScoreLink == plat::kTrue) {
+    g_watch.playing = false;
+    return;
+  }
+  if (ScreenMode == ScreenModeGame) g_watch.playing = true;
+  if (!g_watch.playing) return;
+  ++g_watch.frames;
+  std::vector<std::string> found = CheckNpcTables();
+  for (std::string& p : ValidateMap()) found.push_back(std::move(p));
+  if (found.empty()) return;
+  ++g_watch.problems;
+  if (g_watch.first.empty()) g_watch.first = found.front();
+  // Loud in the run's log, a few times: the dump keeps the count.
+  if (g_watch.problems <= 5)
+    std::fprintf(stderr, "net watch: frame %d of the game: %s\n", g_watch.frames, found.front().c_str());
+}
+
 }  // namespace
 
 void NetTick() {
   Dispatch();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4 && NetGame == plat::kTrue; ++i) {
     if (NpcBurn[i] > 0) {
       NpcBurn[i] = plat::S16(NpcBurn[i] - 1);
       NpcHealth[i] = static_cast<int16_t>(std::max(0, NpcHealth[i] - 1));
@@ -204,6 +242,7 @@ void NetTick() {
   if (Hosting == plat::kTrue) HostLater();
   if (Joined == plat::kTrue) ClientSteps();
   if (plat::NetTransport* t = Active()) t->Flush();
+  WatchStep();
 }
 
 int16_t AllPlayersAtKeyPoint() {
@@ -268,8 +307,17 @@ void DumpNet(const std::vector<std::string>& args) {
       << "HelloOverLimit " << s.helloOverLimit << '\n'
       << "ReadsPaused " << s.readsPaused << '\n'
       << "PeersGone " << s.peersGone << '\n';
+  for (size_t p = 0; p < PlayerSlotShots.size(); ++p) out << "Shots" << p << ' ' << PlayerSlotShots[p] << '\n';
+  for (size_t i = 0; i < 32; ++i)
+    out << "NpcActive" << i << ' ' << NpcActive[i] << '\n' << "NpcKind" << i << ' ' << NpcKind[i] << '\n';
+  out << "WatchedFrames " << g_watch.frames << '\n'
+      << "WatchProblems " << g_watch.problems << '\n'
+      << "WatchFirstProblem \"" << g_watch.first << "\"\n";
 }
 
 }  // namespace
 
-void RegisterNetScriptVerbs() { plat::RegisterScriptVerb("net", DumpNet); }
+void RegisterNetScriptVerbs() {
+  plat::RegisterScriptVerb("net", DumpNet);
+  plat::RegisterScriptVerb("watch", [](const std::vector<std::string>&) { g_watch.on = true; });
+}

@@ -366,7 +366,9 @@ void FireCycle(size_t s) {
   if (!net || PartyAttackTimer[s] < 20) PartyAttackTimer[s] = plat::S16(PartyAttackTimer[s] + 1);
   if ((PartyFireDelay[s] < 15 || !net) && PartyAttackTimer[s] > PartyFireDelay[s] - 3) PartyAttackTimer[s] = 0;
   if (PartyAttackTimer[s] != 1) return;
-  if (Hosting == 0) {
+  // A client shows the other players' shots from the host's world states, each once; firing
+  // them here as well would show every one twice.
+  if (Hosting == 0 && Joined == 0) {
     FireWeapon(PartyWeapon[s], static_cast<int>(100 + s), 0, 0);
     ++PartyShots[s];
   }

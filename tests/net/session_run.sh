@@ -4,8 +4,10 @@
 # network menus, hosts the first map of the multi list and waits in its lobby; the client (Bob)
 # joins by address, downloads the map, chooses a class and waits in its lobby; the host
 # launches, both walk, fire and chat; the client terminates from its lobby and the host frees
-# its slot; then the host asks a dredmoor-scores server for the high scores. Shots of every step
-# are left in the output folder.
+# its slot; then the host asks a dredmoor-scores server for the high scores. The dumps at the
+# marks are compared between the two: positions, shots, a kill on the host; the client checks
+# its NPC table and map every frame ("dump watch"). Shots of every step are left in the output
+# folder.
 set -u
 . "$(dirname "$0")/../fixtures/headless_setup.sh"
 fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
@@ -31,7 +33,10 @@ declare -A script
 at() { script[$who]+="at $frame $*"$'\n'; }
 line() { at "type $1"; frame=$((frame + 1)); at "key 13"; frame=$((frame + 30)); }
 shot() { at "shot $out/$1"; }
-dumps() { at "dump console $out/$who-$1-console.txt"; at "dump game $out/$who-$1-game.txt"; at "dump net $out/$who-$1-net.txt"; }
+dumps() {
+  at "dump console $out/$who-$1-console.txt"; at "dump game $out/$who-$1-game.txt"
+  at "dump net $out/$who-$1-net.txt"; at "dump party $out/$who-$1-party.txt"
+}
 
 # ---- The host --------------------------------------------------------------------------------
 who=host
@@ -48,11 +53,16 @@ line 1                               # hosts the first map and plays at once
 frame=$((frame + 60)); at "key 27"   # waits in the lobby for the client
 frame=1450; shot host-lobby.png
 frame=1500; line 1                   # Launch Session
+frame=1590; dumps still
 frame=1600; at "down 38"; frame=1625; at "up 38"
 frame=1640; at "down 17"; frame=1660; at "up 17"
+frame=1665; dumps prekill
+frame=1666; at "dump kill 1"          # the lowest live NPC slot, which the client has seen for a while
+frame=1690; dumps hostwalked
 frame=1760; at "key 13"; frame=1762; at "type hello bob"; frame=1800; shot host-game.png
 frame=1802; at "key 13"
 frame=1900; dumps play
+frame=1945; dumps booked
 frame=2800; dumps after               # the client left at about 2000: its slot is free again
 frame=2810; at "key 27"
 frame=2850; line 4; line 3            # Terminate Session, back to the main menu
@@ -65,27 +75,30 @@ who=client
 frame=5; at "click 5 5"
 frame=150
 line 2; line 1                       # Bob
-frame=900
+frame=900; at "dump watch"
 line hack; line 2; shot join-menu.png
 line "localhost:$port"
 frame=1350; shot client-download.png; dumps download
 frame=1360; at "key 13"; frame=1390; shot client-lobby.png
 line 1; shot class-menu.png; line 2; dumps class
+frame=1590; dumps still
+frame=1665; dumps prekill
+frame=1690; dumps hostwalked
 frame=1700; at "down 37"; frame=1720; at "up 37"; frame=1722; at "down 38"; frame=1745; at "up 38"
 frame=1746; at "down 17"; frame=1766; at "up 17"
 frame=1780; at "key 13"; frame=1782; at "type hi host"; frame=1784; at "key 13"
 frame=1850; shot client-game.png
-frame=1900; dumps play
-frame=1950; at "key 27"
-frame=1980; line 3                   # Terminate Session
+frame=1945; dumps play
+frame=1955; at "key 27"
+frame=1985; line 3                   # Terminate Session
 frame=2050; dumps end
 frame=2060; at quit
 
 for who in host client; do printf '%s' "${script[$who]}" > "$out/script-$who.txt"; done
 
+printf 'Ann#90000\nCy#400\n' > "$out/scores.txt"   # before the server reads it
 DREDMOOR_PORT=$sport "$scores" "$out/scores.txt" 2> "$out/stderr-scores.txt" &
 spid=$!
-printf 'Ann#90000\nCy#400\n' > "$out/scores.txt"
 run() {
   (cd "$out" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DREDMOOR_SEED=$2 DREDMOOR_PORT=$port \
     DREDMOOR_SCRIPT="$out/script-$1.txt" timeout 400 "$out/$1/dredmoor" > "$out/stdout-$1.txt" 2> "$out/stderr-$1.txt")
@@ -114,6 +127,39 @@ has client-class-console.txt "1. Choose Class [Doctor]"
 [ "$(count host-play-console.txt ">Bob: hi host")" = 1 ] || fail "the client's line not once on the host"
 [ "$(count client-play-console.txt ">Bob: hi host")" = 1 ] || fail "the client's line not once on the client"
 [ "$(count client-play-console.txt ">Mara: hello bob")" = 1 ] || fail "the host's line not once on the client"
+# Each machine's view of the other player follows it within a cell once it stands still.
+near() {  # near WHAT X1 Y1 X2 Y2
+  local dx=$(($2 - $4)) dy=$(($3 - $5))
+  [ ${dx#-} -lt 64 ] && [ ${dy#-} -lt 64 ] || fail "$1: ($2, $3) against ($4, $5)"
+}
+g() { field "$1-game.txt" "$2"; }
+p() { field "$1-party.txt" "$2"; }
+n() { field "$1-net.txt" "$2"; }
+[ "$(g host-still PlayerX)" != "$(g host-hostwalked PlayerX)" ] || fail "the host did not walk"
+near "the host on the client" "$(p client-hostwalked PartyX0)" "$(p client-hostwalked PartyY0)" \
+  "$(g host-hostwalked PlayerX)" "$(g host-hostwalked PlayerY)"
+[ "$(g client-hostwalked PlayerY)" != "$(g client-play PlayerY)" ] || fail "the client did not walk"
+near "the client on the host" "$(p host-play PartyX1)" "$(p host-play PartyY1)" "$(g client-play PlayerX)" "$(g client-play PlayerY)"
+# Every shot is shown once on the other machine: the host's own shots against the client's
+# replays of slot 0, and the other way round for slot 1.
+[ "$(n host-booked Shots0)" -gt 0 ] && [ "$(n client-play Shots1)" -gt 0 ] || fail "nobody fired"
+[ "$(n client-play Shots0)" = "$(n host-booked Shots0)" ] ||
+  fail "the host fired $(n host-booked Shots0) shots, the client showed $(n client-play Shots0)"
+[ "$(n host-booked Shots1)" = "$(n client-play Shots1)" ] ||
+  fail "the client fired $(n client-play Shots1) shots, the host showed $(n host-booked Shots1)"
+# The NPC the host killed (its lowest live slot) goes inactive on the client, and the client
+# books exactly the kills the host booked meanwhile.
+k=0; while [ "$(n host-prekill NpcActive$k)" = 0 ]; do k=$((k + 1)); done
+[ "$(n host-booked NpcActive$k)" = 0 ] || fail "the host's slot $k still lives"
+[ "$(n client-prekill NpcActive$k)" = -1 ] || fail "the client never saw slot $k"
+[ "$(n client-play NpcActive$k)" = 0 ] || fail "slot $k still lives on the client"
+hk=$(($(g host-booked StageKills) - $(g host-prekill StageKills)))
+ck=$(($(g client-play StageKills) - $(g client-prekill StageKills)))
+[ $hk -ge 1 ] && [ $ck = $hk ] || fail "the host booked $hk kills, the client $ck"
+# The client's NPC table and map passed their checks on every frame in the game.
+[ "$(n client-end WatchedFrames)" -gt 300 ] || fail "the client's frames were not watched"
+[ "$(n client-end WatchProblems)" = 0 ] || fail "the client's checks failed: $(n client-end WatchFirstProblem)"
+[ "$(n client-end DropRange)" = 0 ] || fail "the client dropped world states"
 [ "$(field host-after-net.txt ClientPlayerId0)" = 0 ] || fail "the client's slot was not freed"
 has host-after-console.txt "Bob timed out."
 has host-scores-console.txt "Connected to High Scores Server."

@@ -4,6 +4,7 @@
 #include "effects/effects.h"
 #include "client_fixture.h"
 #include "play/loadout.h"
+#include "play/play.h"
 #include "story/missions.h"
 
 namespace {
@@ -227,6 +228,41 @@ TEST_F(States, TheWorldStateOnAClient) {
   EXPECT_TRUE(CheckNpcTables().empty());
 }
 
+// The host's bodies count on to 251; a client holds them at its own cap of 150.
+TEST_F(States, TheHostsDyingTimersWaitAtTheClientsCap) {
+  AsClient();
+  for (const int16_t t : {int16_t{150}, int16_t{151}, int16_t{180}, int16_t{199}}) {
+    WorldStateRecord r;
+    for (auto& p : r.players) p.weapon = 0;
+    r.npcs[9] = WorldStateNpc{900, 900, t, StateDying, 0, 90, KindZombie};
+    const int32_t drops = Drops(NetDrop::Range);
+    ReceiveWorldState(r);  // the first one builds the actor
+    ReceiveWorldState(r);
+    EXPECT_EQ(Drops(NetDrop::Range), drops) << t;
+    EXPECT_EQ(NpcActive[9], plat::kTrue) << t;
+    EXPECT_EQ(NpcStateTimer[9], 150) << t;
+    EXPECT_EQ(CheckNpcTables(), std::vector<std::string>{}) << t;
+  }
+}
+
+// A shot of another player reaches a client once: from the world state's mark, never again
+// from the party slot's own fire cycle in the frames after it.
+TEST_F(States, AnotherPlayersShotFiresOnceOnAClient) {
+  AsClient();
+  ScreenMode = ScreenModeGame;
+  WorldStateRecord r;
+  for (auto& p : r.players) p.weapon = 0;
+  r.players[0] = WorldStatePlayer{1000, 1000, 0, 0, 1, 0, 0, 90};  // handgun pose, timer 0: a shot
+  const int32_t before = PlayerSlotShots[0];
+  ReceiveWorldState(r);
+  EXPECT_EQ(PlayerSlotShots[0], before + 1);
+  for (int f = 0; f < 30; ++f) UpdatePartyMember();
+  EXPECT_EQ(PlayerSlotShots[0], before + 1) << "the replay is the only shot";
+  r.players[0].attackTimer = 3;
+  ReceiveWorldState(r);
+  EXPECT_EQ(PlayerSlotShots[0], before + 1);
+}
+
 TEST_F(States, OwnHealthFromASharedSlotsHost) {
   Peer& host = AsClient();
   NetGame = plat::kTrue;
@@ -256,7 +292,7 @@ TEST_F(States, OwnHealthFromASharedSlotsHost) {
 }
 
 TEST_F(States, BadWorldStatesAndLooksAreDroppedWhole) {
-  AsClient();
+  Peer& host = AsClient();
   struct Case {
     const char* what;
     void (*spoil)(WorldStateRecord&);
@@ -283,10 +319,15 @@ TEST_F(States, BadWorldStatesAndLooksAreDroppedWhole) {
     const int32_t drops = Drops(NetDrop::Range);
     AwaitingWorldState = plat::kTrue;
     NpcActive[9] = 0;
+    host.got.clear();
     ReceiveWorldState(r);
+    Tick();
     EXPECT_EQ(Drops(NetDrop::Range), drops + 1) << c.what;
-    EXPECT_EQ(AwaitingWorldState, plat::kTrue) << c.what;
     EXPECT_EQ(NpcActive[9], 0) << c.what;
+    // The exchange goes on: the host's other messages would keep the silence rules from
+    // ever asking again.
+    EXPECT_EQ(host.Count(NetPlayerState), 1) << c.what;
+    EXPECT_EQ(AwaitingWorldState, plat::kTrue) << c.what;
   }
   // An override of another kind in the timer or mode byte is not taken.
   WorldStateRecord over;

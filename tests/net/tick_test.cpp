@@ -1,5 +1,6 @@
 // The network tick over time: the host's rally, looks, silences and its own player; a client's
 // reports; the score link's closing.
+#include "actors/combat.h"
 #include "fixture.h"
 
 namespace {
@@ -112,7 +113,8 @@ TEST_F(HostTick, LooksEveryHundredTicksAndSilentClients) {
   EXPECT_EQ(ClientPlayerId[1], 3);
 }
 
-TEST_F(HostTick, TheHostsOwnPlayerFollowsItsProxy) {
+TEST_F(HostTick, TheHostsOwnPlayerFollowsItsProxyInASharedSlotsGame) {
+  NetGame = plat::kTrue;
   PlayerX = 700;
   PlayerWeapon = 3;
   PlayerAngle = 45;
@@ -136,9 +138,8 @@ TEST_F(HostTick, TheHostsOwnPlayerFollowsItsProxy) {
   EXPECT_EQ(NpcHealth[0], 100);
   EXPECT_EQ(NpcState[0], 0);
   EXPECT_EQ(RespawnTimer, 1);
-  // Shared slots: the proxies follow the party and a dying proxy kills the host's player.
+  // The proxies follow the party and a dying proxy kills the host's player.
   RespawnTimer = 0;
-  NetGame = plat::kTrue;
   PartyX[2] = 900;
   PlayerHealth = NpcHealth[0] = 80;
   NpcState[0] = 3;
@@ -149,6 +150,36 @@ TEST_F(HostTick, TheHostsOwnPlayerFollowsItsProxy) {
   EXPECT_EQ(PlayerPose, 3);
   EXPECT_EQ(RallyTimer, 1) << "no rally in a shared game";
   NetGame = 0;
+}
+
+// Without shared slots NPC slot 0 holds an ordinary NPC: its health, burning, death and respawn
+// are its own, not the host's player's.
+TEST_F(HostTick, SlotZeroIsAnOrdinaryNpcWithoutSharedSlots) {
+  PlayerX = 700;
+  PlayerHealth = 90;
+  NpcActive[0] = plat::kTrue;
+  NpcKind[0] = KindDog;
+  NpcHealth[0] = 40;
+  NpcBurn[0] = 5;
+  NpcState[0] = StateDying;
+  RespawnTimer = 3;
+  HealthFlash = 0;
+  Tick();
+  EXPECT_EQ(PlayerHealth, 90);
+  EXPECT_EQ(PlayerPose, 0);
+  EXPECT_EQ(HealthFlash, 0);
+  EXPECT_EQ(NpcHealth[0], 40);
+  EXPECT_EQ(NpcBurn[0], 5) << "the NPC rules burn it, not the proxies' rule";
+  EXPECT_EQ(NpcState[0], StateDying);
+  EXPECT_EQ(PartyX[0], 700) << "party slot 0 still mirrors the host";
+  // Its death is no obituary of the host.
+  NpcState[0] = StateIdle;
+  bob_->got.clear();
+  DamageActor(0, 1000, 0, 100, 0, 0, 0);
+  EXPECT_EQ(NpcState[0], StateDying);
+  Tick();
+  EXPECT_EQ(PlayerHealth, 90);
+  EXPECT_EQ(bob_->Texts(NetChat), std::vector<std::string>{});
 }
 
 using ClientTick = net_test::ClientSession;

@@ -87,6 +87,7 @@ build_script() {
     frame=$((over + 6)); at "dump console $out/gameover.txt"
   fi
   frame=$((stop + 1510)); dump g-end.txt
+  [ "$shots" = 1 ] && at "shot $out/score-offer.png"   # the offer to submit the score, menu 14
   frame=$((frame + 2)); at "quit"
 }
 
@@ -133,6 +134,7 @@ play 2
 for s in fadein round1 walk fire mouse kills bitten death gameover; do
   [ -s "$out/arcade-$s.png" ] || fail "no arcade-$s.png"
 done
+[ -s "$out/score-offer.png" ] || fail "no score-offer.png"
 score=$(field g-end.txt Score)
 grep -qxF "### SESSION TERMINATED ###" "$out/gameover.txt" || fail "no session end line"
 grep -qxF "Final Score: $score" "$out/gameover.txt" || fail "no final score $score"

@@ -92,19 +92,20 @@ TEST_F(PartyActions, TheHostFiresNoShotButTheSoundPlaysWithin300Pixels) {
   EXPECT_EQ(PartyY[0], 4100);
 }
 
-TEST_F(PartyActions, ASlowWeaponFiresOncePerAttackInANetworkGame) {
+TEST_F(PartyActions, ASlowWeaponsCycleRunsOncePerAttackInANetworkGame) {
   Joined = NetGame = plat::kTrue;
   OwnSlot = 0;  // slot 1 is this client's own player
   Member(2, 4000, 4000, WeaponRevolver);  // fire delay 15
   Npc(5, 4100, 4000);
   std::vector<int> frames;
   for (int f = 1; f <= 60; ++f) {
-    const int32_t before = PartyShots[2];
     Frame();
-    if (PartyShots[2] != before) frames.push_back(f);
+    if (PartyAttackTimer[2] == 1) frames.push_back(f);
   }
   EXPECT_EQ(frames, std::vector<int>{1});
   EXPECT_EQ(PartyAttackTimer[2], 20);
+  // The shot itself is the host's world state's to show, once: the client's cycle fires none.
+  EXPECT_EQ(PartyShots[2], 0);
   // The client's own slot does not move.
   Member(1, 4000, 4100);
   PartyState[1] = PartyStateWalk;
