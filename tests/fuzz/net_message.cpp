@@ -74,17 +74,13 @@ struct ClientStart {
 };
 ClientStart* g_start = nullptr;
 
-// This program hosts the first map of the multi list and keeps the records a joining client
-// gets; then it joins a bare host on the hub as that client, takes them through the transport
+// The first map of the multi list as its host made it, and the records a joining client gets;
+// then this program joins a bare host on the hub as that client, takes them through the transport
 // and its receivers, row by row in the download's order, starts at "b" and applies a world of
 // 32 live NPCs. The grids it ends with are the start of every input.
 void DownloadOnce() {
   g_start = new ClientStart;
-  plat::SeedRnd(11);
-  UserName = "Kim";
-  LoggedOn = plat::kTrue;
-  StartNetGame(plat::kTrue, "");
-  GenerateMap(1, -1, 0, 0, 0, 0);
+  fuzz::HostedMap();
   std::vector<std::vector<uint8_t>> pieces;
   {
     auto table = std::make_unique<BuildingTableRecord>();
@@ -108,7 +104,6 @@ void DownloadOnce() {
     TakeMapChunk(DownloadRowOrder(static_cast<int16_t>(n)), &row);
     pieces.push_back(EncodeMapChunk(row));
   }
-  StopServer();
   ClearMap();
 
   // A player joins from the terminal.
@@ -238,6 +233,8 @@ void CheckTables() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     plat::SetProgramDir(DM_DIST_DIR);
+    // Every input plays the same game: the generators' reseeds take this seed, not the clock.
+    setenv("DREDMOOR_SEED", "11", 1);
     g_hub = new plat::FakeNetwork;
     plat::UseFakeNetwork(g_hub);
     SoundOn = 0;

@@ -3,12 +3,44 @@
 // writer and the network target, which both start from a hosted map.
 #pragma once
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "actors/state.h"
+#include "net/state.h"
 #include "net/wire.h"
+#include "platform/files.h"
+#include "platform/rt.h"
 #include "play/state.h"
+#include "shell/state.h"
+#include "terminal/state.h"
+#include "world/generate.h"
 
 namespace fuzz {
+
+// The first map of the multi list as a host generates it, from the program folder's missions.
+// Called first thing in a process, it gives the same map to the seed writer and the target (the
+// generator reseeds from the clock unless a seed is set).
+inline void HostedMap() {
+  const std::string seed = plat::Env("DREDMOOR_SEED");
+  setenv("DREDMOOR_SEED", "11", 1);
+  const std::string dir = plat::ProgramDir();
+  const int16_t sound = SoundOn, screen = ScreenMode;
+  plat::SetProgramDir(DM_DIST_DIR);
+  SoundOn = 0;
+  ScreenMode = ScreenModeTerminal;
+  UserName = "Kim";
+  LoggedOn = plat::kTrue;
+  Hosting = plat::kTrue;
+  plat::SeedRnd(11);
+  GenerateMap(1, -1, 0, 0, 0, 0);
+  Hosting = 0;
+  if (seed.empty()) unsetenv("DREDMOOR_SEED");
+  else setenv("DREDMOOR_SEED", seed.c_str(), 1);
+  SoundOn = sound;
+  ScreenMode = screen;
+  plat::SetProgramDir(dir);
+}
 
 // shot: the host's player shows a shot just leaving (replayed once by the client).
 inline WorldStateRecord LiveWorld(bool shot) {

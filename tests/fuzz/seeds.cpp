@@ -227,18 +227,8 @@ void NetMessages() {
   frame(big, 0, EncodeBuildingRects(BuildingRectsRecord{}));
   Seed("net_message", "download", big);
 
-  // What a client playing on a hosted map gets: the world, the looks, a row of that map, its
-  // mission, the begin; the building tables once more.
-  const std::string scratch = plat::ProgramDir();
-  plat::SetProgramDir(DM_DIST_DIR);
-  const std::string user = UserName;
-  UserName = "Kim";
-  Hosting = plat::kTrue;
-  plat::SeedRnd(11);
-  GenerateMap(1, -1, 0, 0, 0, 0);
-  Hosting = 0;
-  UserName = user;
-  plat::SetProgramDir(scratch);
+  // What a client playing on the network target's hosted map gets (made first thing, see main):
+  // the world, the looks, a row of that map, the begin, its mission; the building tables once more.
   std::string client;
   frame(client, 0, EncodeWorldState(fuzz::LiveWorld(true)));
   frame(client, 0, EncodePlayerState(ps));
@@ -250,10 +240,10 @@ void NetMessages() {
   MapChunkRecord row;
   TakeMapChunk(63, &row);
   frame(client, 0, EncodeMapChunk(row));
+  frame(client, 0, EncodeText(NetCommand, "b"));
   auto setup = std::make_unique<MissionSetupRecord>();
   TakeMissionSetup(setup.get());
   frame(client, 0, EncodeMissionSetup(*setup));
-  frame(client, 0, EncodeText(NetCommand, "b"));
   frame(client, 0, EncodeText(NetChat, ">Kim: follow me"));
   Seed("net_message", "client", client);
   std::string tables;
@@ -275,6 +265,11 @@ int main(int argc, char** argv) {
   g_out = argv[1];
   fuzz::ScratchFolder("seeds");
   ScreenMode = ScreenModeGame;
+  // The network target's hosted map, made as the target makes it: before anything else ran.
+  fuzz::HostedMap();
+  NetMessages();
+  UserName.clear();
+  LoggedOn = 0;
   Streams();
   Accounts();
   PartyAndAdditions();
@@ -283,6 +278,5 @@ int main(int argc, char** argv) {
   Waves();
   Pictures();
   ScriptsAndPaths();
-  NetMessages();
   return 0;
 }
