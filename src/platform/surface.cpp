@@ -217,9 +217,14 @@ void ColorFill(Surface& dst, const Rect* rect, uint32_t rgb) {
   }
   if (r <= l || b <= t) return;
   rgb &= 0xFFFFFFu;
-  for (int64_t y = t; y < b; ++y) {
-    uint32_t* row = dst.MutablePixels() + y * dst.Width();
-    std::fill(row + l, row + r, rgb);
+  uint32_t* pixels = dst.MutablePixels();
+  const int64_t w = dst.Width();
+  // Whole rows are one run; black (the clear of every frame) is a byte fill.
+  const int64_t runs = l == 0 && r == w ? 1 : b - t, length = l == 0 && r == w ? (b - t) * w : r - l;
+  for (int64_t k = 0; k < runs; ++k) {
+    uint32_t* run = pixels + (t + k) * w + l;
+    if (rgb == 0) std::memset(run, 0, static_cast<size_t>(length) * sizeof *run);
+    else std::fill(run, run + length, rgb);
   }
 }
 

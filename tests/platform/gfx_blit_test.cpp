@@ -133,14 +133,16 @@ TEST(Blit, ColorFillClips) {
     int count;
   } cases[] = {{{2, 3, 6, 5}, 8}, {{-5, -5, 3, 2}, 6}, {{18, 8, 100, 100}, 4}, {{5, 5, 5, 9}, 0}, {{9, 4, 3, 8}, 0},
                {{20, 0, 30, 10}, 0}};
-  for (const Case& c : cases) {
-    ColorFill(*s, nullptr, 0);
-    ColorFill(*s, &c.r, Rgb(1, 1, 1));
-    int n = 0;
-    for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 20; ++x) n += s->GetPixel(x, y) == Rgb(1, 1, 1);
-    EXPECT_EQ(n, c.count) << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
-  }
+  // A colour on black, and black (filled bytewise) on a colour.
+  for (const uint32_t fill : {Rgb(1, 1, 1), 0u})
+    for (const Case& c : cases) {
+      ColorFill(*s, nullptr, fill ? 0 : Rgb(1, 1, 1));
+      ColorFill(*s, &c.r, fill);
+      int n = 0;
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) n += s->GetPixel(x, y) == fill;
+      EXPECT_EQ(n, c.count) << fill << ": " << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
+    }
   ColorFill(*s, nullptr, Rgb(9, 8, 7));
   EXPECT_EQ(s->GetPixel(19, 9), Rgb(9, 8, 7));
 }
