@@ -8,6 +8,7 @@
 #include "play/loadout.h"
 #include "play/state.h"
 #include "platform/rt.h"
+#include "platform/script.h"
 #include "shell/shell.h"
 #include "story/items.h"
 #include "story/missions.h"
@@ -213,6 +214,7 @@ void ReceiveHostCommand(const std::string& text) {
         ScreenMode = ScreenModeGame;
         ResetPlayerArsenal(plat::kTrue);
         ClearSkills();
+        plat::ScriptMark("netgame");
       }
       break;
     case 'k': {

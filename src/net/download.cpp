@@ -7,6 +7,7 @@
 #include "net/net.h"
 #include "net/state.h"
 #include "platform/rt.h"
+#include "platform/script.h"
 #include "play/loadout.h"
 #include "play/state.h"
 #include "shell/shell.h"
@@ -112,6 +113,8 @@ void AnswerProgress(int16_t c, int16_t n) {
     if (n == 20 && ScreenMode == ScreenModeGame) ServerSend("b", NetCommand, 0);
   } else if (n == 129) {
     ServerSend(PartyFirstName[static_cast<size_t>(c) + 1] + " received map.", NetChat, 0);
+    // Two scripted machines meet here: the host's lines after the client's download count from it.
+    plat::ScriptMark("netmap");
   }
 }
 
@@ -253,6 +256,9 @@ void ReceiveMapChunk(const MapChunkRecord& r) {
     if (Joined != plat::kTrue) return;
   }
   if (MapDownload % 25 == 0) PushConsoleLine(std::to_string(MapDownload / 25 * 10 - 5) + "% completed.");
-  if (MapDownload == 129) DownloadedMapUsable();
-  else RecheckMapWhilePlaying();
+  if (MapDownload == 129) {
+    if (DownloadedMapUsable()) plat::ScriptMark("netmap");
+  } else {
+    RecheckMapWhilePlaying();
+  }
 }

@@ -5,6 +5,7 @@
 #include "net/net.h"
 #include "net/state.h"
 #include "platform/rt.h"
+#include "platform/script.h"
 #include "play/loadout.h"
 #include "play/play.h"
 #include "play/state.h"
@@ -141,6 +142,7 @@ Answer HostLobby(const std::string& lower) {
     ClearSkills();
     ResetPlayerArsenal(plat::kTrue);
     ServerSend("b", NetCommand, 0);
+    plat::ScriptMark("netgame");
   } else if (lower == "2") {
     ShowTerminalMenu(MenuChooseClass);
   } else if (lower == "3") {
