@@ -311,29 +311,21 @@ DM_INLINE int Spread(__m256i x, uint32_t first, __m256i* rel) {
 DM_INLINE __m256i Pick8(const uint32_t* at, __m256i rel) {
   return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), rel);
 }
-DM_INLINE __m256i Pick16(const uint32_t* at, __m256i rel) {
+// (high: the lanes whose offsets are above 7.)
+DM_INLINE __m256i Pick16(const uint32_t* at, __m256i rel, __m256i high) {
   const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8));
-  return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, rel), _mm256_permutevar8x32_epi32(b, rel),
-                            _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7)));
+  return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(a, rel), _mm256_permutevar8x32_epi32(b, rel), high);
 }
-// The texels of columns x of one row; `extra` more columns after each are read too (1 for the
-// right-hand texels of linear samples), so the window must end that far inside the row.
+// Which of those fetches the columns x of one row take; `extra` more columns after each are read
+// too (1 for the right-hand texels of linear samples), so the window must end that far inside
+// the row.
 DM_INLINE int RowWindow(const DrawCtx& c, __m256i x, uint32_t extra, uint32_t* first, __m256i* rel) {
   *first = static_cast<uint32_t>(_mm256_cvtsi256_si32(x));
   const int spread = Spread(x, *first, rel);
   if (spread == 8 && *first + 7 + extra <= c.umask) return 8;
   if (spread != 0 && *first + 15 + extra <= c.umask) return 16;
   return 0;
-}
-DM_INLINE __m256i RowTexels(const DrawCtx& c, const uint32_t* row, __m256i x) {
-  uint32_t first;
-  __m256i rel;
-  switch (RowWindow(c, x, 0, &first, &rel)) {
-    case 8: return Pick8(row + first, rel);
-    case 16: return Pick16(row + first, rel);
-    default: return Gather8(row, x);
-  }
 }
 
 // The keyed rule for eight samples of which some touch keyed texels (zero in colour and weight
@@ -392,6 +384,7 @@ DM_INLINE void FilterLinear8(__m256i t00, __m256i t01, __m256i t10, __m256i t11,
 struct Columns8 {
   __m256i x;         // the columns, wrapped
   __m256i rel;       // their offsets from `first` (window 8 or 16)
+  __m256i high;      // window 16: the lanes whose offsets are above 7
   __m256i wx, nwx;   // linear: the horizontal weight pairs f and 256 - f
   uint32_t first;
   int window;        // 8 or 16: one or two loads and permutes; 1: texel pairs by index; 0: by index
@@ -410,6 +403,7 @@ DM_INLINE void ColumnsAt(const DrawCtx& c, uint32_t u, __m256i kdu, Columns8* k)
   } else {
     k->window = RowWindow(c, k->x, 0, &k->first, &k->rel);
   }
+  k->high = _mm256_cmpgt_epi32(k->rel, _mm256_set1_epi32(7));
 }
 
 // Eight samples of one texel row (v the same for all) from their columns.
@@ -422,7 +416,7 @@ DM_INLINE void SampleRow8(const DrawCtx& c, const Rows& rows, const Columns8& k,
   } else if constexpr (S == Sampler::Point || S == Sampler::PointKey) {
     switch (k.window) {
       case 8: o->t = Pick8(rows.r0 + k.first, k.rel); break;
-      case 16: o->t = Pick16(rows.r0 + k.first, k.rel); break;
+      case 16: o->t = Pick16(rows.r0 + k.first, k.rel, k.high); break;
       default: o->t = Gather8(rows.r0, k.x);
     }
     if constexpr (S == Sampler::PointKey) o->keep = _mm256_srai_epi32(o->t, 31);
@@ -434,10 +428,10 @@ DM_INLINE void SampleRow8(const DrawCtx& c, const Rows& rows, const Columns8& k,
       t10 = Pick8(rows.r1 + k.first, k.rel);
       t11 = Pick8(rows.r1 + k.first + 1, k.rel);
     } else if (k.window == 16) {
-      t00 = Pick16(rows.r0 + k.first, k.rel);
-      t01 = Pick16(rows.r0 + k.first + 1, k.rel);
-      t10 = Pick16(rows.r1 + k.first, k.rel);
-      t11 = Pick16(rows.r1 + k.first + 1, k.rel);
+      t00 = Pick16(rows.r0 + k.first, k.rel, k.high);
+      t01 = Pick16(rows.r0 + k.first + 1, k.rel, k.high);
+      t10 = Pick16(rows.r1 + k.first, k.rel, k.high);
+      t11 = Pick16(rows.r1 + k.first + 1, k.rel, k.high);
     } else if (k.window == 1) {
       GatherPairs8(rows.r0, k.x, &t00, &t01);
       GatherPairs8(rows.r1, k.x, &t10, &t11);
@@ -492,6 +486,19 @@ DM_INLINE void SampleTurned8(const DrawCtx& c, const uint32_t* tex, uint32_t u, 
   }
 }
 
+// The blend's constants, read from memory where a loop needs them: the compiler would otherwise
+// rebuild them in every group once it runs short of registers.
+struct Consts8 {
+  __m256i k128, k257, k255, rgb;
+};
+const Consts8 kConsts8 = {_mm256_set1_epi16(128), _mm256_set1_epi16(257), _mm256_set1_epi16(255),
+                          _mm256_set1_epi32(0x00FFFFFF)};
+DM_INLINE const Consts8& Constants8() {
+  const Consts8* p = &kConsts8;
+  asm("" : "+r"(p));
+  return *p;
+}
+
 // Shades eight samples with their colours (16-bit channels: pixels 0, 1, 4, 5 in lo, 2, 3, 6, 7
 // in hi) and blends them into the eight target pixels at d.
 // Masked: only the lanes given are read and written (the last one to seven pixels of a span).
@@ -501,6 +508,7 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
   constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
   constexpr bool NeedTarget = Keyed || B != Blend::Opaque;
   const __m256i z = _mm256_setzero_si256();
+  const Consts8& k = Constants8();
   __m256i d8 = z;
   if constexpr (NeedTarget) {
     if constexpr (Masked) d8 = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes);
@@ -509,15 +517,15 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
   if constexpr (H == Shade::White && B != Blend::Alpha) {
     // Nothing to scale: the texels as they are.
     __m256i out = B == Blend::Opaque ? o.t : _mm256_adds_epu8(d8, o.t);
-    out = _mm256_and_si256(out, _mm256_set1_epi32(0x00FFFFFF));
+    out = _mm256_and_si256(out, k.rgb);
     if constexpr (Keyed) out = _mm256_blendv_epi8(d8, out, o.keep);
     if constexpr (Masked) _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, out);
     else _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
     return;
   }
   __m256i lo = _mm256_unpacklo_epi8(o.t, z), hi = _mm256_unpackhi_epi8(o.t, z);
-  auto div255 = [](__m256i p) { return _mm256_mulhi_epu16(p, _mm256_set1_epi16(257)); };
-  const __m256i k128 = _mm256_set1_epi16(128);
+  auto div255 = [&](__m256i p) { return _mm256_mulhi_epu16(p, k.k257); };
+  const __m256i k128 = k.k128;
   if constexpr (H != Shade::White) {
     lo = div255(_mm256_add_epi16(_mm256_mullo_epi16(lo, colourLo), k128));
     hi = div255(_mm256_add_epi16(_mm256_mullo_epi16(hi, colourHi), k128));
@@ -528,7 +536,7 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
   } else if constexpr (B == Blend::Add) {
     out = _mm256_adds_epu8(d8, _mm256_packus_epi16(lo, hi));
   } else {
-    const __m256i k255 = _mm256_set1_epi16(255);
+    const __m256i k255 = k.k255;
     auto mix = [&](__m256i t, __m256i dd, __m256i a) {
       const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(t, a), _mm256_mullo_epi16(dd, _mm256_sub_epi16(k255, a)));
       return div255(_mm256_add_epi16(x, k128));
@@ -537,7 +545,7 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
     const __m256i aHi = AlphaInterp ? _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(colourHi, 0xFF), 0xFF) : constAlpha;
     out = _mm256_packus_epi16(mix(lo, _mm256_unpacklo_epi8(d8, z), aLo), mix(hi, _mm256_unpackhi_epi8(d8, z), aHi));
   }
-  out = _mm256_and_si256(out, _mm256_set1_epi32(0x00FFFFFF));
+  out = _mm256_and_si256(out, k.rgb);
   if constexpr (Keyed) out = _mm256_blendv_epi8(d8, out, o.keep);
   if constexpr (Masked) _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, out);
   else _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
