@@ -555,13 +555,14 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
 
 // The rows of a span (one, or those of an upright rectangle): what is the same for every row is
 // worked out once, so a short row (a glyph's eight pixels) costs little more than its pixels.
-template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool ConstV>
+// Many: more than one row (a lone row, most of them, takes a leaner set-up).
+template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool ConstV, bool Many>
 DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
   constexpr bool Keyed = S == Sampler::PointKey || S == Sampler::LinearKey;
   const uint32_t* tex = Keyed ? c.ktex : c.tex;
   const uint32_t du = static_cast<uint32_t>(s.du), dv = static_cast<uint32_t>(s.dv);
   const uint32_t u0 = static_cast<uint32_t>(s.u);
-  const int n = s.n, rowCount = s.rows > 1 ? s.rows : 1;
+  const int n = s.n, rowCount = Many ? s.rows : 1;
   const ptrdiff_t pitch = s.pitch;
   uint32_t* dstRow = s.dst;
   // Row r > 0 takes v from the row plane; a lone row takes s.v (the same as row 0's).
@@ -594,10 +595,10 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
   const int whole = n & ~7;
   // The rows of an upright rectangle share their columns: worked out once.
   constexpr int kMaxGroups = 80;
-  alignas(32) Columns8 shared[ConstV && S != Sampler::None ? kMaxGroups : 1];
+  alignas(32) Columns8 shared[ConstV && Many && S != Sampler::None ? kMaxGroups : 1];
   const Columns8* cols = nullptr;
-  if constexpr (ConstV && S != Sampler::None) {
-    if (rowCount > 1 && !straight && n <= 8 * kMaxGroups) {
+  if constexpr (ConstV && Many && S != Sampler::None) {
+    if (!straight && n <= 8 * kMaxGroups) {
       uint32_t uc = u0;
       for (int g = 0; g < (n + 7) / 8; ++g, uc += 8 * du) ColumnsAt<S>(c, uc, kdu, &shared[g]);
       cols = shared;
@@ -740,8 +741,13 @@ void Span(const DrawCtx& ctx, SpanState& s) {
   // Local copies: stores into the target cannot alias them, so their fields stay in registers.
   const DrawCtx c = ctx;
   const SpanState st = s;
-  if (st.dv == 0) DrawRows<S, H, AlphaInterp, B, true>(c, st);
-  else DrawRows<S, H, AlphaInterp, B, false>(c, st);
+  if (st.rows > 1) {
+    if (st.dv == 0) DrawRows<S, H, AlphaInterp, B, true, true>(c, st);
+    else DrawRows<S, H, AlphaInterp, B, false, true>(c, st);
+  } else {
+    if (st.dv == 0) DrawRows<S, H, AlphaInterp, B, true, false>(c, st);
+    else DrawRows<S, H, AlphaInterp, B, false, false>(c, st);
+  }
 }
 
 template <int I>
