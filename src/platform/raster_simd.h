@@ -233,6 +233,7 @@ DM_INLINE void ShadeBlend4(const Quad& q, __m128i colourLo, __m128i colourHi, __
 struct Oct {
   __m256i t;
   __m256i keep;  // all ones where a pixel is drawn
+  __m256i lo, hi;  // unkeyed linear samples: the texels already as 16-bit channels, not in t
 };
 
 // The horizontal sums of eight samples' top and bottom rows, c0 * (256 - fx) + c1 * fx (at most
@@ -360,9 +361,33 @@ DM_INLINE void RenormaliseAtEdges(const Sums8& s, __m256i fy16, Oct* o) {
 }
 
 // The linear filter of eight samples from their four texels each, with the keyed rule.
-template <Sampler S>
+// Unkeyed, the channels are filtered as the blend takes them (16-bit, pixels 0, 1, 4, 5 in lo and
+// 2, 3, 6, 7 in hi): the same lerps, without splitting and joining the channels; uniformWy: the
+// vertical weights are the same for all eight.
+template <Sampler S, bool UniformWy>
 DM_INLINE void FilterLinear8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i wx, __m256i nwx,
                              __m256i wyTop, __m256i wyBottom, Oct* o) {
+  if constexpr (S == Sampler::Linear) {
+    const __m256i z = _mm256_setzero_si256();
+    auto half = [&](bool high, __m256i w, __m256i nw, __m256i wt, __m256i wb) {
+      auto un = [&](__m256i t) { return high ? _mm256_unpackhi_epi8(t, z) : _mm256_unpacklo_epi8(t, z); };
+      const __m256i top = _mm256_add_epi16(_mm256_mullo_epi16(un(t00), nw), _mm256_mullo_epi16(un(t01), w));
+      const __m256i bottom = _mm256_add_epi16(_mm256_mullo_epi16(un(t10), nw), _mm256_mullo_epi16(un(t11), w));
+      return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(top, 8), wt),
+                                                _mm256_mullo_epi16(_mm256_srli_epi16(bottom, 8), wb)),
+                               8);
+    };
+    if constexpr (UniformWy) {
+      o->lo = half(false, _mm256_unpacklo_epi32(wx, wx), _mm256_unpacklo_epi32(nwx, nwx), wyTop, wyBottom);
+      o->hi = half(true, _mm256_unpackhi_epi32(wx, wx), _mm256_unpackhi_epi32(nwx, nwx), wyTop, wyBottom);
+    } else {
+      o->lo = half(false, _mm256_unpacklo_epi32(wx, wx), _mm256_unpacklo_epi32(nwx, nwx),
+                   _mm256_unpacklo_epi32(wyTop, wyTop), _mm256_unpacklo_epi32(wyBottom, wyBottom));
+      o->hi = half(true, _mm256_unpackhi_epi32(wx, wx), _mm256_unpackhi_epi32(nwx, nwx),
+                   _mm256_unpackhi_epi32(wyTop, wyTop), _mm256_unpackhi_epi32(wyBottom, wyBottom));
+    }
+    return;
+  }
   if constexpr (S == Sampler::LinearKey) {
     // Outside a sprite every texel is keyed: nothing to filter.
     const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11));
@@ -406,6 +431,21 @@ DM_INLINE void ColumnsAt(const DrawCtx& c, uint32_t u, __m256i kdu, Columns8* k)
   k->high = _mm256_cmpgt_epi32(k->rel, _mm256_set1_epi32(7));
 }
 
+// The same where every group is known to lie within eight columns of its first, inside the row.
+template <Sampler S>
+DM_INLINE void NarrowColumnsAt(const DrawCtx& c, uint32_t u, __m256i kdu, Columns8* k) {
+  const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), kdu);
+  k->x = _mm256_and_si256(_mm256_srli_epi32(uu, 16), _mm256_set1_epi32(static_cast<int>(c.umask)));
+  if constexpr (S == Sampler::Linear || S == Sampler::LinearKey) {
+    const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), _mm256_set1_epi32(255));
+    k->wx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    k->nwx = _mm256_sub_epi16(_mm256_set1_epi16(256), k->wx);
+  }
+  k->first = static_cast<uint32_t>(_mm256_cvtsi256_si32(k->x));
+  k->rel = _mm256_sub_epi32(k->x, _mm256_set1_epi32(static_cast<int>(k->first)));
+  k->window = 8;
+}
+
 // Eight samples of one texel row (v the same for all) from their columns.
 template <Sampler S>
 DM_INLINE void SampleRow8(const DrawCtx& c, const Rows& rows, const Columns8& k, __m256i wyTop, __m256i wyBottom,
@@ -443,7 +483,7 @@ DM_INLINE void SampleRow8(const DrawCtx& c, const Rows& rows, const Columns8& k,
       t10 = Gather8(rows.r1, k.x);
       t11 = Gather8(rows.r1, x1);
     }
-    FilterLinear8<S>(t00, t01, t10, t11, k.wx, k.nwx, wyTop, wyBottom, o);
+    FilterLinear8<S, true>(t00, t01, t10, t11, k.wx, k.nwx, wyTop, wyBottom, o);
   }
 }
 
@@ -482,7 +522,7 @@ DM_INLINE void SampleTurned8(const DrawCtx& c, const uint32_t* tex, uint32_t u, 
       t11 = Gather8(tex, _mm256_or_si256(o1, x1));
     }
     VerticalWeights(_mm256_and_si256(_mm256_srli_epi32(vv, 8), _mm256_set1_epi32(255)), &wyTop, &wyBottom);
-    FilterLinear8<S>(t00, t01, t10, t11, wx, nwx, wyTop, wyBottom, o);
+    FilterLinear8<S, false>(t00, t01, t10, t11, wx, nwx, wyTop, wyBottom, o);
   }
 }
 
@@ -516,14 +556,22 @@ DM_INLINE void ShadeBlend8(const Oct& o, __m256i colourLo, __m256i colourHi, __m
   }
   if constexpr (H == Shade::White && B != Blend::Alpha) {
     // Nothing to scale: the texels as they are.
-    __m256i out = B == Blend::Opaque ? o.t : _mm256_adds_epu8(d8, o.t);
+    const __m256i t = S == Sampler::Linear ? _mm256_packus_epi16(o.lo, o.hi) : o.t;
+    __m256i out = B == Blend::Opaque ? t : _mm256_adds_epu8(d8, t);
     out = _mm256_and_si256(out, k.rgb);
     if constexpr (Keyed) out = _mm256_blendv_epi8(d8, out, o.keep);
     if constexpr (Masked) _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, out);
     else _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
     return;
   }
-  __m256i lo = _mm256_unpacklo_epi8(o.t, z), hi = _mm256_unpackhi_epi8(o.t, z);
+  __m256i lo, hi;
+  if constexpr (S == Sampler::Linear) {
+    lo = o.lo;
+    hi = o.hi;
+  } else {
+    lo = _mm256_unpacklo_epi8(o.t, z);
+    hi = _mm256_unpackhi_epi8(o.t, z);
+  }
   auto div255 = [&](__m256i p) { return _mm256_mulhi_epu16(p, k.k257); };
   const __m256i k128 = k.k128;
   if constexpr (H != Shade::White) {
@@ -578,6 +626,14 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
   // A 1:1 point run that does not wrap reads its texels a group at a time.
   bool straight = false;
   const uint32_t x0 = (u0 >> 16) & c.umask;
+  // A lone row stepping at most a texel a pixel and not wrapping: every group's texels lie
+  // within eight columns of its first (and one more for the right-hand ones) inside the row.
+  bool narrow = false;
+  if constexpr (!Many && ConstV && S != Sampler::None) {
+    const uint64_t period = static_cast<uint64_t>(c.umask + 1) << 16;
+    const uint64_t last = (u0 & (period - 1)) + static_cast<uint64_t>(n - 1) * du;
+    narrow = du <= 0x10000u && (last >> 16) + 8 <= c.umask;
+  }
   if constexpr ((S == Sampler::Point || S == Sampler::PointKey) && ConstV)
     straight = du == 0x10000u && x0 + static_cast<uint32_t>(n) - 1 <= c.umask;
 #if defined(__AVX2__)
@@ -666,6 +722,10 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
         if (!done) {
           if (cols) {
             SampleRow8<S>(c, rows, cols[at >> 3], wyTop, wyBottom, &o);
+          } else if (narrow) {
+            Columns8 k;
+            NarrowColumnsAt<S>(c, u, kdu, &k);
+            SampleRow8<S>(c, rows, k, wyTop, wyBottom, &o);
           } else {
             Columns8 k;
             ColumnsAt<S>(c, u, kdu, &k);
@@ -736,18 +796,20 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
   }
 }
 
-template <Sampler S, Shade H, bool AlphaInterp, Blend B>
-void Span(const DrawCtx& ctx, SpanState& s) {
+// One row or many, each with a set-up of its own.
+template <Sampler S, Shade H, bool AlphaInterp, Blend B, bool Many>
+__attribute__((noinline)) void SpanOf(const DrawCtx& ctx, const SpanState& s) {
   // Local copies: stores into the target cannot alias them, so their fields stay in registers.
   const DrawCtx c = ctx;
   const SpanState st = s;
-  if (st.rows > 1) {
-    if (st.dv == 0) DrawRows<S, H, AlphaInterp, B, true, true>(c, st);
-    else DrawRows<S, H, AlphaInterp, B, false, true>(c, st);
-  } else {
-    if (st.dv == 0) DrawRows<S, H, AlphaInterp, B, true, false>(c, st);
-    else DrawRows<S, H, AlphaInterp, B, false, false>(c, st);
-  }
+  if (st.dv == 0) DrawRows<S, H, AlphaInterp, B, true, Many>(c, st);
+  else DrawRows<S, H, AlphaInterp, B, false, Many>(c, st);
+}
+
+template <Sampler S, Shade H, bool AlphaInterp, Blend B>
+void Span(const DrawCtx& ctx, SpanState& s) {
+  if (s.rows > 1) SpanOf<S, H, AlphaInterp, B, true>(ctx, s);
+  else SpanOf<S, H, AlphaInterp, B, false>(ctx, s);
 }
 
 template <int I>
