@@ -189,7 +189,14 @@ bool UprightPlane(const TLVertex* q, int tw, int th, bool linear, TexPlane* plan
   const double du2 = static_cast<double>(q[2].tu) * tw * k - u0, dv1 = static_cast<double>(q[1].tv) * th * k - v0;
   const double area2 = 0.0 - ex2 * ey1;
   if (!(area2 != 0) || !std::isfinite(area2)) return false;
-  const double gxu = (0.0 - du2 * ey1) / area2, gyv = (0.0 - dv1 * ex2) / area2;
+  // One texel per pixel (glyphs, most sprites): the quotient is exactly +-65536, as the products
+  // are 65536 times the area's, rounded alike.
+  auto gradient = [area2](double d, double e, double other) {
+    if (d == 65536.0 * e) return 65536.0;
+    if (d == -65536.0 * e) return -65536.0;
+    return (0.0 - d * other) / area2;
+  };
+  const double gxu = gradient(du2, ex2, ey1), gyv = gradient(dv1, ey1, ex2);
   if (!std::isfinite(gxu) || !std::isfinite(gyv)) return false;
   double biasU = 0, biasV = 0;
   if (!linear) {
@@ -715,7 +722,11 @@ void Device::DrawUprightQuad(const TLVertex* q) {
   Shade shade;
   Blend blend;
   if (!FlatColour(q[0].diffuse, &ctx, &shade, &blend)) return;
-  SpanState s{};
+  // Copied from a blank one the compiler cannot see into: zeroing it in place compiles to a
+  // string store, slow to start for a hundred bytes.
+  static const SpanState kBlank{};
+  static const SpanState* volatile blank = &kBlank;
+  SpanState s = *blank;
   Sampler sampler = Sampler::None;
   if (const Surface* tex = rs.texture) {
     TextureContext(*tex, rs.keyed, &ctx);
