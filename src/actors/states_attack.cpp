@@ -54,7 +54,10 @@ bool Contact(NpcFrame& f, int16_t angle) {
     NpcTarget[s] = kTargetPlayer;
   }
   if (NetGame == -1 && TargetOf(s) == kTargetPlayer) NpcTarget[s] = S16(kTargetParty + 1 + OwnSlot);
-  const int16_t target = TargetOf(s);
+  int16_t target = TargetOf(s);
+  // The host has the players of a shared-slots game as their stand-ins, NPC slots 0..3: a bite
+  // on a player lands there (on the party slot it would hurt nobody).
+  if (NetGame == -1 && Hosting == -1 && target >= kTargetParty) target = S16(target - kTargetParty);
 
   if (target >= kTargetParty) {
     const int p = target - kTargetParty;

@@ -309,7 +309,10 @@ void DumpNet(const std::vector<std::string>& args) {
       << "PeersGone " << s.peersGone << '\n';
   for (size_t p = 0; p < PlayerSlotShots.size(); ++p) out << "Shots" << p << ' ' << PlayerSlotShots[p] << '\n';
   for (size_t i = 0; i < 32; ++i)
-    out << "NpcActive" << i << ' ' << NpcActive[i] << '\n' << "NpcKind" << i << ' ' << NpcKind[i] << '\n';
+    out << "NpcActive" << i << ' ' << NpcActive[i] << '\n' << "NpcKind" << i << ' ' << NpcKind[i] << '\n'
+        << "NpcX" << i << ' ' << NpcX[i] << '\n' << "NpcY" << i << ' ' << NpcY[i] << '\n'
+        << "NpcState" << i << ' ' << NpcState[i] << '\n' << "NpcTarget" << i << ' ' << NpcTarget[i] << '\n';
+  for (size_t i = 0; i < 4; ++i) out << "NpcHealth" << i << ' ' << NpcHealth[i] << '\n';
   out << "WatchedFrames " << g_watch.frames << '\n'
       << "WatchProblems " << g_watch.problems << '\n'
       << "WatchFirstProblem \"" << g_watch.first << "\"\n";

@@ -116,10 +116,37 @@ void Place(const std::vector<std::string>& args) {
 }
 
 // "dump spawn KIND X Y": an NPC of the kind at world pixels (X, Y).
+// A coordinate of "dump spawn": plain, with a sign an offset from the player's, or "Pk" and a
+// signed offset from party slot k's (the other players of a network game).
+bool Coordinate(const std::string& text, bool isX, int16_t& out) {
+  std::string rest = text;
+  int16_t base = isX ? PlayerX : PlayerY;
+  if (rest.size() >= 3 && rest[0] == 'P' && rest[1] >= '0' && rest[1] <= '3') {
+    const size_t k = static_cast<size_t>(rest[1] - '0');
+    base = isX ? PartyX[k] : PartyY[k];
+    rest = rest.substr(2);
+  }
+  const bool offset = !rest.empty() && (rest[0] == '+' || rest[0] == '-');
+  if (rest.size() != text.size() && !offset) return false;
+  int16_t v = 0;
+  if (!Number(!rest.empty() && rest[0] == '+' ? rest.substr(1) : rest, v)) return false;
+  out = offset ? plat::S16(base + v) : v;
+  return true;
+}
+
 void Spawn(const std::vector<std::string>& args) {
-  int16_t kind = 0, x = 0, y = 0;
-  if (args.size() < 3 || !Number(args[0], kind) || !Number(args[1], x) || !Number(args[2], y)) return;
-  SpawnNpc(x, y, kind, 0, 0);
+  int16_t kind = 0, x = 0, y = 0, slot = -1;
+  if (args.size() < 3 || !Number(args[0], kind) || !Coordinate(args[1], true, x) ||
+      !Coordinate(args[2], false, y))
+    return;
+  if (args.size() > 3 && (!Number(args[3], slot) || slot < 0 || slot >= kNpcSlots)) return;
+  if (slot < 0) {
+    SpawnNpc(x, y, kind, 0, 0);
+    return;
+  }
+  // A full street has no free slot: the named one is emptied and taken.
+  NpcActive[static_cast<size_t>(slot)] = 0;
+  SpawnNpc(x, y, kind, plat::S16(slot + 1), 0);
 }
 
 // "dump map FILE": the map's picture at four pixels a cell.

@@ -9,6 +9,7 @@
 #include "actors/actors.h"
 #include "actors/combat.h"
 #include "actors/state.h"
+#include "net/state.h"
 #include "platform/rt.h"
 #include "platform/script.h"
 #include "play/state.h"
@@ -46,8 +47,10 @@ void DumpMission(const std::vector<std::string>& args) {
   for (const auto& [name, v] : f) out << name << ' ' << v << '\n';
 }
 
+// The players' stand-ins of a shared-slots game are no NPCs to kill.
 bool Killable(int i) {
   const size_t s = static_cast<size_t>(i);
+  if (NetGame == -1 && i < 4) return false;
   return NpcActive[s] != 0 && NpcHealth[s] > 0 && NpcState[s] != StateDying;
 }
 

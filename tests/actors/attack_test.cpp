@@ -95,6 +95,28 @@ TEST_F(AttackTest, BitingPartyMembersSingleAndNetworked) {
   EXPECT_EQ(NpcState[5], StateBite);
   EXPECT_EQ(PartyHealth[2], 99);
   EXPECT_EQ(PlayerHealth, 99);
+  // The host of a shared-slots game: a bite on a player, its own or a client's, lands on that
+  // player's stand-in, whose health travels to the client.
+  for (const int16_t chosen : {int16_t{kTargetPlayer}, int16_t{101}}) {
+    const int p = chosen == kTargetPlayer ? 0 : 1;
+    ClearGame();
+    NetGame = -1;
+    Hosting = -1;
+    OwnSlot = -1;
+    PlayerX = PartyX[0] = 2008;
+    PlayerY = PartyY[0] = 2000;
+    PartyX[1] = 2008;
+    PartyY[1] = 2000;
+    PutNpc(p, KindCivilian, 2010, 2002);
+    NpcHealth[p] = 100;
+    NpcThinkTimer[p] = 500;
+    Charger(5);
+    NpcTarget[5] = chosen;
+    UpdateNpcs();
+    EXPECT_EQ(NpcState[5], StateBite) << chosen;
+    EXPECT_LE(NpcHealth[p], 90) << chosen;
+    EXPECT_EQ(PlayerHealth, 99) << chosen;
+  }
 }
 
 TEST_F(AttackTest, BitingAnNpcThenEatingIt) {

@@ -9,34 +9,11 @@
 # its NPC table and map every frame ("dump watch"). Shots of every step are left in the output
 # folder.
 set -u
-. "$(dirname "$0")/../fixtures/headless_setup.sh"
-fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
+. "$(dirname "$0")/session_common.sh"
 scores="$dist/dredmoor-scores"
 [ -x "$scores" ] || { echo "SKIP: no dredmoor-scores"; exit 77; }
-
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-port=$(free_port)
 sport=$(free_port)
-
-for who in host client; do
-  mkdir -p "$out/$who/saves"
-  cp "$game" "$out/$who/"
-  for d in gfx sfx missions data; do [ -e "$dist/$d" ] && ln -s "$dist/$d" "$out/$who/$d"; done
-done
-cp "$fixtures/saves/new_account.DMS" "$out/host/saves/KESTAV0.DMS"
-sed '1s/.*/"Bob"\r/' "$fixtures/saves/new_account.DMS" > "$out/client/saves/KESTAV0.DMS"
 printf '"localhost:%s"\r\n' "$sport" > "$out/host/highscores.dat"
-
-fail() { echo "FAIL: $*"; for f in "$out"/stderr-*.txt; do echo "== $f"; tail -20 "$f"; done; exit 1; }
-
-declare -A script
-at() { script[$who]+="at $frame $*"$'\n'; }
-line() { at "type $1"; frame=$((frame + 1)); at "key 13"; frame=$((frame + 30)); }
-shot() { at "shot $out/$1"; }
-dumps() {
-  at "dump console $out/$who-$1-console.txt"; at "dump game $out/$who-$1-game.txt"
-  at "dump net $out/$who-$1-net.txt"; at "dump party $out/$who-$1-party.txt"
-}
 
 # ---- The host --------------------------------------------------------------------------------
 who=host
@@ -94,27 +71,12 @@ frame=1985; line 3                   # Terminate Session
 frame=2050; dumps end
 frame=2060; at quit
 
-for who in host client; do printf '%s' "${script[$who]}" > "$out/script-$who.txt"; done
-
 printf 'Ann#90000\nCy#400\n' > "$out/scores.txt"   # before the server reads it
 DREDMOOR_PORT=$sport "$scores" "$out/scores.txt" 2> "$out/stderr-scores.txt" &
 spid=$!
-run() {
-  (cd "$out" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DREDMOOR_SEED=$2 DREDMOOR_PORT=$port \
-    DREDMOOR_SCRIPT="$out/script-$1.txt" timeout 400 "$out/$1/dredmoor" > "$out/stdout-$1.txt" 2> "$out/stderr-$1.txt")
-}
-run host 11 & hpid=$!
-run client 12 & cpid=$!
-wait $cpid; crc=$?
-wait $hpid; hrc=$?
+trap 'kill $spid 2>/dev/null' EXIT
+run_both
 kill $spid 2>/dev/null; wait $spid 2>/dev/null
-[ $hrc -eq 0 ] || fail "the host exited with $hrc"
-[ $crc -eq 0 ] || fail "the client exited with $crc"
-
-field() { sed -n "s/^$2 //p" "$out/$1"; }
-has() { grep -qxF -- "$2" "$out/$1" || fail "$1 lacks \"$2\""; }
-lacks() { ! grep -qxF -- "$2" "$out/$1" || fail "$1 has \"$2\""; }
-count() { grep -cxF -- "$2" "$out/$1"; }
 
 has client-download-console.txt "Received Layer Data."
 has client-download-console.txt "5% completed."

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A shared-slots game end to end (the multi list's "Hold The Block"): two copies of the real
+# program, scripted and headless on the real clock over TCP on the loopback. The host (Mara)
+# hosts it and launches once the client (Bob) has downloaded the map; zombies come up beside
+# Bob's stand-in on the host and the host walks away. Bob's health falls through the host's
+# world states until he dies (one death report, one obituary on both machines), the host clears
+# the street, and Bob's respawn heals his stand-in on the host. Dumps every few frames and the
+# shots stay in the output folder.
+set -u
+. "$(dirname "$0")/session_common.sh"
+mkdir -p "$out/w"
+
+# ---- The host --------------------------------------------------------------------------------
+who=host
+frame=5; at "click 5 5"
+frame=150
+line 2; line 1                       # the account list, Mara
+line hack; line 1; line 6            # hosts Hold The Block and plays at once
+frame=$((frame + 60)); at "key 27"   # waits in the lobby for the client
+frame=800; line 1                    # Launch Session
+# Both stand at the start site. A wave of fresh zombies beside Bob's stand-in every 100 frames
+# (slots 20..25 and 26..31 in turn taken over: the street is full); the host walks away.
+for f in $(seq 860 100 1260); do
+  frame=$f; slot=$((f % 200 == 60 ? 20 : 26))
+  for d in "+40 +0" "-40 +0" "+0 +40" "+0 -40" "+30 +30" "-30 -30"; do
+    set -- $d; at "dump spawn 0 P1$1 P1$2 $slot"; slot=$((slot + 1))
+  done
+done
+frame=862; at "down 38"; frame=930; at "up 38"
+frame=1000; shot shared-host.png
+for f in $(seq 870 10 1400); do frame=$f; at "dump net $out/w/host-$f.txt"; done
+frame=1405; dumps end
+frame=1410; at quit
+
+# ---- The client ------------------------------------------------------------------------------
+who=client
+frame=5; at "click 5 5"
+frame=150
+line 2; line 1                       # Bob
+frame=300; at "dump watch"
+line hack; line 2; line "localhost:$port"
+frame=760; at "key 13"               # the lobby
+for f in $(seq 870 10 1400); do frame=$f; at "dump game $out/w/client-$f.txt"; done
+frame=1040; shot shared-bitten.png
+frame=1405; dumps end
+frame=1410; at quit
+
+run_both
+
+# Bob's health falls through the host's world states: below full and above 0 on the client, each
+# value the host's stand-in had.
+g() { field "w/client-$1.txt" "$2"; }
+h() { field "w/host-$1.txt" "$2"; }
+frames=$(seq 870 10 1400)
+falling=0; died=""; deaths=0; healed=""; pose=0
+for f in $frames; do
+  hp=$(g $f PlayerHealth); p=$(g $f PlayerPose)
+  if [ -z "$died" ] && [ "$hp" -gt 0 ] && [ "$hp" -lt 100 ]; then
+    found=0
+    for k in -20 -10 0 10 20; do
+      [ -f "$out/w/host-$((f + k)).txt" ] && [ "$(h $((f + k)) NpcHealth1)" = "$hp" ] && found=1
+    done
+    [ $found = 1 ] || fail "Bob's health $hp at $f is none the host's stand-in had near then"
+    falling=$((falling + 1))
+  fi
+  if [ "$hp" -le 0 ] && { [ "$p" = 3 ] || [ "$p" = 5 ]; } && [ "$pose" != 3 ] && [ "$pose" != 5 ]; then
+    deaths=$((deaths + 1)); [ -z "$died" ] && died=$f
+  fi
+  [ -n "$died" ] && [ -z "$healed" ] && [ "$hp" = 100 ] && [ "$(h $f NpcHealth1)" = 100 ] && healed=$f
+  pose=$p
+done
+[ $falling -ge 2 ] || fail "Bob's health did not fall through the world states"
+[ -n "$died" ] || fail "Bob never died"
+[ -n "$healed" ] || fail "Bob's respawn did not heal his stand-in on the host"
+# One death report per death: each is one obituary, on both machines.
+[ "$(count host-end-console.txt "Bob died.")" = $deaths ] || fail "$deaths deaths, obituaries on the host: $(count host-end-console.txt "Bob died.")"
+[ "$(count client-end-console.txt "Bob died.")" = $deaths ] || fail "$deaths deaths, obituaries on the client: $(count client-end-console.txt "Bob died.")"
+[ "$(field client-end-net.txt NetGame)" = -1 ] || fail "not a shared-slots game"
+[ "$(field client-end-net.txt WatchedFrames)" -gt 300 ] || fail "the client's frames were not watched"
+[ "$(field client-end-net.txt WatchProblems)" = 0 ] || fail "the client's checks failed: $(field client-end-net.txt WatchFirstProblem)"
+for s in shared-host shared-bitten; do [ -s "$out/$s.png" ] || fail "no $s.png"; done
+echo "shared run: Bob bitten in $falling dumps, died at $died ($deaths deaths), healed at $healed"
