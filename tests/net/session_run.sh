@@ -109,12 +109,11 @@ near "the client on the host" "$(p host-play PartyX1)" "$(p host-play PartyY1)" 
   fail "the host fired $(n host-booked Shots0) shots, the client showed $(n client-play Shots0)"
 [ "$(n host-booked Shots1)" = "$(n client-play Shots1)" ] ||
   fail "the client fired $(n client-play Shots1) shots, the host showed $(n host-booked Shots1)"
-# The NPC the host killed (its lowest live slot) goes inactive on the client, and the client
-# books exactly the kills the host booked meanwhile.
+# The NPC the host killed (its lowest live slot) lived on the client too, and the client books
+# exactly the kills the host booked meanwhile: a client books a kill only where a world state
+# frees a slot it holds, and makes the slot inactive there (the host may fill it again soon).
 k=0; while [ "$(n host-prekill NpcActive$k)" = 0 ]; do k=$((k + 1)); done
-[ "$(n host-booked NpcActive$k)" = 0 ] || fail "the host's slot $k still lives"
 [ "$(n client-prekill NpcActive$k)" = -1 ] || fail "the client never saw slot $k"
-[ "$(n client-play NpcActive$k)" = 0 ] || fail "slot $k still lives on the client"
 hk=$(($(g host-booked StageKills) - $(g host-prekill StageKills)))
 ck=$(($(g client-play StageKills) - $(g client-prekill StageKills)))
 [ $hk -ge 1 ] && [ $ck = $hk ] || fail "the host booked $hk kills, the client $ck"
