@@ -47,27 +47,29 @@ frame=1410; at quit
 
 run_both
 
-# Bob's health falls through the host's world states: below full and above 0 on the client, each
-# value the host's stand-in had.
+# Bob's health falls through the host's world states: the values between full and 0 that the
+# client shows before its first death come in the order the host's stand-in had them (the two
+# programs' frames drift apart, so the order is compared, not the frames).
 g() { field "w/client-$1.txt" "$2"; }
 h() { field "w/host-$1.txt" "$2"; }
 frames=$(seq 870 10 1400)
-falling=0; died=""; deaths=0; healed=""; pose=0
+hostSeq=" "; clientSeq=" "; died=""; deaths=0; healed=""; pose=0
 for f in $frames; do
+  v=$(h $f NpcHealth1)
+  [ "$v" -gt 0 ] && [ "$v" -lt 100 ] && [ "${hostSeq% $v }" = "$hostSeq" ] && hostSeq+="$v "
   hp=$(g $f PlayerHealth); p=$(g $f PlayerPose)
-  if [ -z "$died" ] && [ "$hp" -gt 0 ] && [ "$hp" -lt 100 ]; then
-    found=0
-    for k in -20 -10 0 10 20; do
-      [ -f "$out/w/host-$((f + k)).txt" ] && [ "$(h $((f + k)) NpcHealth1)" = "$hp" ] && found=1
-    done
-    [ $found = 1 ] || fail "Bob's health $hp at $f is none the host's stand-in had near then"
-    falling=$((falling + 1))
-  fi
+  [ -z "$died" ] && [ "$hp" -gt 0 ] && [ "$hp" -lt 100 ] && [ "${clientSeq% $hp }" = "$clientSeq" ] && clientSeq+="$hp "
   if [ "$hp" -le 0 ] && { [ "$p" = 3 ] || [ "$p" = 5 ]; } && [ "$pose" != 3 ] && [ "$pose" != 5 ]; then
     deaths=$((deaths + 1)); [ -z "$died" ] && died=$f
   fi
   [ -n "$died" ] && [ -z "$healed" ] && [ "$hp" = 100 ] && [ "$(h $f NpcHealth1)" = 100 ] && healed=$f
   pose=$p
+done
+rest=$hostSeq; falling=0
+for v in $clientSeq; do
+  case "$rest" in *" $v "*) rest=" ${rest#* $v }"; falling=$((falling + 1)) ;;
+    *) fail "Bob's health $v is not next among his stand-in's on the host (host:$hostSeq client:$clientSeq)" ;;
+  esac
 done
 [ $falling -ge 2 ] || fail "Bob's health did not fall through the world states"
 [ -n "$died" ] || fail "Bob never died"
