@@ -702,6 +702,7 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
     uint32_t* dst = dstRow;
     int i = 0;
 #if defined(__AVX2__)
+    const Columns8* col = cols;
     __m256i wyTop = _mm256_setzero_si256(), wyBottom = wyTop;
     if constexpr (ConstV && (S == Sampler::Linear || S == Sampler::LinearKey))
       VerticalWeights(_mm256_set1_epi32(static_cast<int>(rows.fy)), &wyTop, &wyBottom);
@@ -721,7 +722,7 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
         }
         if (!done) {
           if (cols) {
-            SampleRow8<S>(c, rows, cols[at >> 3], wyTop, wyBottom, &o);
+            SampleRow8<S>(c, rows, *col++, wyTop, wyBottom, &o);
           } else if (narrow) {
             Columns8 k;
             NarrowColumnsAt<S>(c, u, kdu, &k);
