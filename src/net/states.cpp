@@ -112,19 +112,21 @@ void ApplyNpc(int i, const WorldStateNpc& n) {
       NpcActive[s] = 0;
     }
   }
-  // In a shared-slots game the players' stand-ins carry their health in the timer byte.
+  const bool live = n.x != 0 && n.y != 0;
+  // In a shared-slots game the players' stand-ins carry their health in the timer byte. A freed
+  // entry's timer and burn-or-mode bytes are not checked, and not taken: the slot keeps what it
+  // had until a live entry brings its own (a live entry's may be a request the slot ignores).
   const bool proxy = NetGame == plat::kTrue && i < 4;
-  if (!proxy && n.timer >= 0 && n.timer < 200) NpcStateTimer[s] = ClientTimer(n.timer);
+  if (live && !proxy && n.timer >= 0 && n.timer < 200) NpcStateTimer[s] = ClientTimer(n.timer);
   NpcState[s] = n.state;
   if (n.state == 0) NpcWander[s] = 0;
   else if (n.state > 0) NpcWander[s] = 1;
   NpcThinkTimer[s] = 100;
   NpcAngle[s] = n.angle;
-  if (n.burnMode >= 100) NpcBurn[s] = plat::S16(5 * n.burnMode - 500);
-  else if (n.burnMode >= 90) NpcMode[s] = static_cast<int16_t>(n.burnMode - 90);
+  if (live && n.burnMode >= 100) NpcBurn[s] = plat::S16(5 * n.burnMode - 500);
+  else if (live && n.burnMode >= 90) NpcMode[s] = static_cast<int16_t>(n.burnMode - 90);
   if (NpcKind[s] == KindInfected) NpcHeadLook[s] = 1;
   NpcKind[s] = n.kind;
-  const bool live = n.x != 0 && n.y != 0;
   if (live && NpcTorsoLook[s] == 0 && NpcLegsLook[s] == 0 && NpcHeadLook[s] == 0)
     SpawnNpc(n.x, n.y, n.kind, static_cast<int16_t>(i + 1), 0);
   if (!live) {

@@ -365,6 +365,27 @@ TEST_F(States, ANewBossBesideADyingOneIsTaken) {
   EXPECT_TRUE(CheckNpcTables().empty());
 }
 
+TEST_F(States, AFreedEntryLeavesItsSlotsTimerAndMode) {
+  // A freed entry's bytes are not checked: a mode of 6 or a walk timer of 150 there must not
+  // reach the slot, which a later live entry asking for a burn and another kind leaves as it was.
+  AsClient();
+  WorldStateRecord r;
+  for (auto& p : r.players) p.weapon = 0;
+  r.npcs[24] = WorldStateNpc{900, 900, 5, StateWalk, 0, 92, KindZombie};
+  ReceiveWorldState(r);  // builds the actor
+  ReceiveWorldState(r);  // and gives it the record's timer and mode
+  r.npcs[24] = WorldStateNpc{0, 0, 150, StateWalk, 0, 96, KindZombie};
+  ReceiveWorldState(r);
+  EXPECT_EQ(NpcActive[24], 0);
+  r.npcs[24] = WorldStateNpc{900, 900, 205, StateWalk, 0, 120, KindZombie};
+  ReceiveWorldState(r);
+  EXPECT_EQ(Drops(NetDrop::Range), 0);
+  EXPECT_EQ(NpcActive[24], plat::kTrue);
+  EXPECT_EQ(NpcMode[24], 2);
+  EXPECT_EQ(NpcStateTimer[24], 5);
+  EXPECT_TRUE(CheckNpcTables().empty());
+}
+
 TEST_F(States, TheLooksGoToAllWithTheFreeSlots) {
   const uint16_t port = Host();
   Peer& bob = Join("Bob", port);
