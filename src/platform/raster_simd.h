@@ -642,6 +642,7 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
   const __m256i kdv = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
   // Pixels k and k + 4 of a group in the two halves, as the 16-bit packs want them.
   const __m256i step1 = _mm256_broadcastsi128_si256(step);
+  const __m256i step8 = _mm256_broadcastsi128_si256(_mm_slli_epi32(step, 3));
   const __m256i halfOffset = _mm256_inserti128_si256(_mm256_setzero_si256(), _mm_slli_epi32(step, 2), 1);
   const __m256i constColour8 = _mm256_broadcastsi128_si256(constColour2);
   const __m256i constAlpha8 = _mm256_broadcastsi128_si256(constAlpha);
@@ -703,6 +704,8 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
     int i = 0;
 #if defined(__AVX2__)
     const Columns8* col = cols;
+    // Pixels k and k + 4 of the group's colours, stepped a group at a time.
+    __m256i acc8 = _mm256_add_epi32(_mm256_broadcastsi128_si256(acc), halfOffset);
     __m256i wyTop = _mm256_setzero_si256(), wyBottom = wyTop;
     if constexpr (ConstV && (S == Sampler::Linear || S == Sampler::LinearKey))
       VerticalWeights(_mm256_set1_epi32(static_cast<int>(rows.fy)), &wyTop, &wyBottom);
@@ -738,13 +741,13 @@ DM_INLINE void DrawRows(const DrawCtx& c, const SpanState& s) {
       v += 8 * dv;
       __m256i colourLo = constColour8, colourHi = constColour8;
       if constexpr (H == Shade::Gouraud || AlphaInterp) {
-        const __m256i a0 = _mm256_add_epi32(_mm256_broadcastsi128_si256(acc), halfOffset);
+        const __m256i a0 = acc8;
         const __m256i a1 = _mm256_add_epi32(a0, step1);
         const __m256i a2 = _mm256_add_epi32(a1, step1);
         const __m256i a3 = _mm256_add_epi32(a2, step1);
         colourLo = _mm256_packs_epi32(_mm256_srli_epi32(a0, 16), _mm256_srli_epi32(a1, 16));
         colourHi = _mm256_packs_epi32(_mm256_srli_epi32(a2, 16), _mm256_srli_epi32(a3, 16));
-        acc = _mm_add_epi32(acc, _mm_slli_epi32(step, 3));
+        acc8 = _mm256_add_epi32(acc8, step8);
       }
       if (last) {
         // Texels are read within their rows whatever the lane; the target only where drawn.
