@@ -135,6 +135,18 @@ inline double RemPow2(double v, double period) {
   return std::isfinite(v) ? v - Trunc(v * (1.0 / period)) * period : 0.0;
 }
 
+// RoundInt(ReducePow2(v, period)) as a plane origin (period a power of two that divides 2^64).
+// The reduction takes a whole number of periods off v exactly, which the 64-bit wrap of the
+// plane takes off anyway, and rounds the remainder half up: below 2^52 that is v + 0.5 (exact)
+// rounded down, with no division.
+inline uint64_t PlaneOrigin(double v, double period) {
+  if (!(std::fabs(v) < 4503599627370496.0)) return static_cast<uint64_t>(RoundInt(ReducePow2(v, period)));
+  const double h = v + 0.5;
+  int64_t i = static_cast<int64_t>(h);
+  i -= static_cast<double>(i) > h;
+  return static_cast<uint64_t>(i);
+}
+
 inline int32_t ClampColour(double v) {
   if (!(v > 0)) return 0;
   if (v > 255.0 * 65536.0 + 65535.0) return 255 * 65536 + 65535;
@@ -164,7 +176,7 @@ bool TexturePlane(const TriJob& job, const Vtx& p0, const Vtx& p1, const Vtx& p2
     const double k = 65536.0;
     auto axis = [&](int a, double bias, double period, uint64_t* base, uint64_t* ddx, uint64_t* ddy) {
       const double origin = (p0.attr[a] + bias - gx[a] * p0.x - gy[a] * p0.y) * k;
-      *base = static_cast<uint64_t>(RoundInt(ReducePow2(origin, period * k)));
+      *base = PlaneOrigin(origin, period * k);
       *ddx = static_cast<uint64_t>(RoundInt(RemPow2(gx[a] * k, period * k)));
       *ddy = static_cast<uint64_t>(RoundInt(RemPow2(gy[a] * k, period * k)));
     };
@@ -206,9 +218,9 @@ bool UprightPlane(const TLVertex* q, int tw, int th, bool linear, TexPlane* plan
   const double half = linear ? -32768.0 : 0.0;
   const double offsetU = biasU + half, offsetV = biasV + half;  // summed as TexturePlane sums them
   const double periodU = tw * k * k, periodV = th * k * k;
-  plane->U0 = static_cast<uint64_t>(RoundInt(ReducePow2((u0 + offsetU - gxu * x0) * k, periodU)));
+  plane->U0 = PlaneOrigin((u0 + offsetU - gxu * x0) * k, periodU);
   plane->Udx = static_cast<uint64_t>(RoundInt(RemPow2(gxu * k, periodU)));
-  plane->V0 = static_cast<uint64_t>(RoundInt(ReducePow2((v0 + offsetV - gyv * y0) * k, periodV)));
+  plane->V0 = PlaneOrigin((v0 + offsetV - gyv * y0) * k, periodV);
   plane->Vdy = static_cast<uint64_t>(RoundInt(RemPow2(gyv * k, periodV)));
   plane->Udy = plane->Vdx = 0;
   return true;
