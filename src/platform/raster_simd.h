@@ -21,8 +21,15 @@
 namespace plat::raster::DM_SIMD_NS {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers the routines are checked, not timed: forcing every helper into each of
+// their hundreds of instantiations there takes the compiler many minutes.
+#define DM_INLINE inline
+#define DM_INLINE_LAMBDA
+#else
 #define DM_INLINE inline __attribute__((always_inline))
 #define DM_INLINE_LAMBDA __attribute__((always_inline))
+#endif
 
 // Bilinear weight pairs: lanes 0-3 carry 256 - f, lanes 4-7 carry f.
 struct WeightTable {
