@@ -86,7 +86,8 @@ has client-download-console.txt "Bob received map."
 has client-class-console.txt "1. Choose Class [Doctor]"
 [ "$(field client-play-game.txt ScreenMode)" = 0 ] || fail "the client is not in the game"
 [ "$(field host-play-game.txt ScreenMode)" = 0 ] || fail "the host is not in the game"
-[ "$(count host-play-console.txt ">Bob: hi host")" = 1 ] || fail "the client's line not once on the host"
+# (counted later on the host: the host's frames may lag behind the client's)
+[ "$(count host-after-console.txt ">Bob: hi host")" = 1 ] || fail "the client's line not once on the host"
 [ "$(count client-play-console.txt ">Bob: hi host")" = 1 ] || fail "the client's line not once on the client"
 [ "$(count client-play-console.txt ">Mara: hello bob")" = 1 ] || fail "the host's line not once on the client"
 # Each machine's view of the other player follows it within a cell once it stands still.

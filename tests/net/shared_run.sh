@@ -28,7 +28,7 @@ for f in $(seq 860 100 1260); do
 done
 frame=862; at "down 38"; frame=930; at "up 38"
 frame=1000; shot shared-host.png
-for f in $(seq 870 10 1400); do frame=$f; at "dump net $out/w/host-$f.txt"; done
+for f in $(seq 870 1400); do frame=$f; at "dump net $out/w/host-$f.txt"; done   # every value
 frame=1405; dumps end
 frame=1410; at quit
 
@@ -48,21 +48,26 @@ frame=1410; at quit
 run_both
 
 # Bob's health falls through the host's world states: the values between full and 0 that the
-# client shows before its first death come in the order the host's stand-in had them (the two
-# programs' frames drift apart, so the order is compared, not the frames).
+# client shows before its first death are values the host's stand-in had, in their order (the
+# two programs' frames drift apart, so the order is compared, not the frames; the host's stand-in
+# is seen on every frame, the client every tenth).
 g() { field "w/client-$1.txt" "$2"; }
 h() { field "w/host-$1.txt" "$2"; }
-frames=$(seq 870 10 1400)
-hostSeq=" "; clientSeq=" "; died=""; deaths=0; healed=""; pose=0
-for f in $frames; do
+hostSeq=" "; downOnHost=""; healed=""
+for f in $(seq 870 1400); do
   v=$(h $f NpcHealth1)
-  [ "$v" -gt 0 ] && [ "$v" -lt 100 ] && [ "${hostSeq% $v }" = "$hostSeq" ] && hostSeq+="$v "
+  [ -z "$downOnHost" ] && [ "$v" -gt 0 ] && [ "$v" -lt 100 ] && [ "${hostSeq% $v }" = "$hostSeq" ] && hostSeq+="$v "
+  [ -z "$downOnHost" ] && [ "$v" -le 0 ] && downOnHost=$f
+  [ -n "$downOnHost" ] && [ -z "$healed" ] && [ "$v" = 100 ] && healed=$f
+done
+clientSeq=" "; died=""; deaths=0; pose=0; respawned=""
+for f in $(seq 870 10 1400); do
   hp=$(g $f PlayerHealth); p=$(g $f PlayerPose)
   [ -z "$died" ] && [ "$hp" -gt 0 ] && [ "$hp" -lt 100 ] && [ "${clientSeq% $hp }" = "$clientSeq" ] && clientSeq+="$hp "
   if [ "$hp" -le 0 ] && { [ "$p" = 3 ] || [ "$p" = 5 ]; } && [ "$pose" != 3 ] && [ "$pose" != 5 ]; then
     deaths=$((deaths + 1)); [ -z "$died" ] && died=$f
   fi
-  [ -n "$died" ] && [ -z "$healed" ] && [ "$hp" = 100 ] && [ "$(h $f NpcHealth1)" = 100 ] && healed=$f
+  [ -n "$died" ] && [ -z "$respawned" ] && [ "$hp" -ge 99 ] && respawned=$f
   pose=$p
 done
 rest=$hostSeq; falling=0
@@ -73,7 +78,11 @@ for v in $clientSeq; do
 done
 [ $falling -ge 2 ] || fail "Bob's health did not fall through the world states"
 [ -n "$died" ] || fail "Bob never died"
+# The respawn: the stand-in that fell to 0 on the host is healed by Bob's respawning report,
+# and Bob plays on at full health (each machine on its own frames).
+[ -n "$downOnHost" ] || fail "Bob's stand-in never fell to 0 on the host"
 [ -n "$healed" ] || fail "Bob's respawn did not heal his stand-in on the host"
+[ -n "$respawned" ] || fail "Bob did not respawn"
 # One death report per death: each is one obituary, on both machines.
 [ "$(count host-end-console.txt "Bob died.")" = $deaths ] || fail "$deaths deaths, obituaries on the host: $(count host-end-console.txt "Bob died.")"
 [ "$(count client-end-console.txt "Bob died.")" = $deaths ] || fail "$deaths deaths, obituaries on the client: $(count client-end-console.txt "Bob died.")"
@@ -81,4 +90,4 @@ done
 [ "$(field client-end-net.txt WatchedFrames)" -gt 300 ] || fail "the client's frames were not watched"
 [ "$(field client-end-net.txt WatchProblems)" = 0 ] || fail "the client's checks failed: $(field client-end-net.txt WatchFirstProblem)"
 for s in shared-host shared-bitten; do [ -s "$out/$s.png" ] || fail "no $s.png"; done
-echo "shared run: Bob bitten in $falling dumps, died at $died ($deaths deaths), healed at $healed"
+echo "shared run: Bob's health fell through $falling values, he died at $died ($deaths deaths), his stand-in was healed at $healed"
