@@ -37,8 +37,12 @@ void IgniteFromFlame(int j) {
 void SyncPlayerProxies() {
   for (int p = 0; p < 4; ++p) {
     NpcActive[p] = plat::kTrue;
-    NpcX[p] = plat::S16(PartyX[p] + 2);
-    NpcY[p] = plat::S16(PartyY[p] + 2);
+    // A freed party slot lies off the map at (-500, -500) until the player's next state: its
+    // stand-in waits where it stood, on the map that the NPC rules look it up in.
+    if (PartyX[p] >= 0 && PartyY[p] >= 0) {
+      NpcX[p] = plat::S16(PartyX[p] + 2);
+      NpcY[p] = plat::S16(PartyY[p] + 2);
+    }
     NpcKind[p] = KindCivilian;  // so that the human-hit rules apply
     NpcInfection[p] = 0;
   }

@@ -263,6 +263,29 @@ TEST_F(States, AnotherPlayersShotFiresOnceOnAClient) {
   EXPECT_EQ(PlayerSlotShots[0], before + 1);
 }
 
+// A client frees the slot of a player it saw dying (the party rules put it at (-500, -500))
+// before the host's next state brings the player back: the stand-in stays on the map.
+TEST_F(States, AFreedPlayersStandInStaysOnTheMap) {
+  AsClient();
+  NetGame = plat::kTrue;
+  WorldStateRecord r;
+  for (size_t i = 0; i < 4; ++i) {
+    r.players[i] = WorldStatePlayer{static_cast<int16_t>(1000 + 64 * i), 1000, 0, 0, 0, 0, 0, 0};
+    r.npcs[i] = WorldStateNpc{static_cast<int16_t>(1002 + 64 * i), 1002, 100, 0, 0, 90, KindCivilian};
+  }
+  r.players[0].pose = 5;  // the host lies dead
+  ReceiveWorldState(r);
+  ScreenMode = ScreenModeGame;
+  for (int f = 0; f < 110; ++f) UpdatePartyMember();
+  ASSERT_EQ(PartyX[0], -500);
+  SyncPlayerProxies();
+  EXPECT_EQ(NpcX[0], 1002);
+  EXPECT_EQ(NpcY[0], 1002);
+  EXPECT_EQ(NpcX[2], PartyX[2] + 2) << "the others still follow their slots";
+  EXPECT_EQ(CheckNpcTables(), std::vector<std::string>{});
+  NetGame = 0;
+}
+
 TEST_F(States, OwnHealthFromASharedSlotsHost) {
   Peer& host = AsClient();
   NetGame = plat::kTrue;
