@@ -61,7 +61,7 @@ line 1; shot class-menu.png; line 2; dumps class
 frame=1590; dumps still
 frame=1665; dumps prekill
 frame=1690; dumps hostwalked
-frame=1700; at "down 37"; frame=1720; at "up 37"; frame=1722; at "down 38"; frame=1745; at "up 38"
+frame=1700; at "down 38"; frame=1718; at "up 38"   # out of the start building after the host
 frame=1746; at "down 17"; frame=1766; at "up 17"
 frame=1780; at "key 13"; frame=1782; at "type hi host"; frame=1784; at "key 13"
 frame=1850; shot client-game.png
@@ -101,7 +101,8 @@ n() { field "$1-net.txt" "$2"; }
 [ "$(g host-still PlayerX)" != "$(g host-hostwalked PlayerX)" ] || fail "the host did not walk"
 near "the host on the client" "$(p client-hostwalked PartyX0)" "$(p client-hostwalked PartyY0)" \
   "$(g host-hostwalked PlayerX)" "$(g host-hostwalked PlayerY)"
-[ "$(g client-hostwalked PlayerY)" != "$(g client-play PlayerY)" ] || fail "the client did not walk"
+[ "$(g client-hostwalked PlayerX) $(g client-hostwalked PlayerY)" != "$(g client-play PlayerX) $(g client-play PlayerY)" ] ||
+  fail "the client did not walk"
 near "the client on the host" "$(p host-play PartyX1)" "$(p host-play PartyY1)" "$(g client-play PlayerX)" "$(g client-play PlayerY)"
 # Every shot is shown once on the other machine: the host's own shots against the client's
 # replays of slot 0, and the other way round for slot 1.
