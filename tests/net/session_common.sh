@@ -1,7 +1,7 @@
 # Shared start of the two-program runs, sourced with the program's path and an output folder as
 # $1 and $2: a program folder each for the host (account Mara) and the client (Bob), the host's
 # game port in $port, the script helpers (at, line, shot, dumps; $who and $frame say whose script
-# and when), run_both to play both scripts at once, and the checks' helpers (fail, field, has,
+# and when, $mark the game's mark the frame counts from, if any), run_both to play both scripts at once, and the checks' helpers (fail, field, has,
 # lacks, count).
 . "$(dirname "${BASH_SOURCE[0]}")/../fixtures/headless_setup.sh"
 fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/../fixtures" && pwd)
@@ -20,7 +20,11 @@ sed '1s/.*/"Bob"\r/' "$fixtures/saves/new_account.DMS" > "$out/client/saves/KEST
 fail() { echo "FAIL: $*"; for f in "$out"/stderr-*.txt; do echo "== $f"; tail -20 "$f"; done; exit 1; }
 
 declare -A script
-at() { script[$who]+="at $frame $*"$'\n'; }
+# The two programs' frames drift apart (under load, under the sanitizers), so what one machine
+# does in answer to the other counts from the marks the game sets where the two meet: netmap
+# (the client's download complete) and netgame (the hosted game started).
+mark=""
+at() { script[$who]+="at ${mark:+$mark+}$frame $*"$'\n'; }
 line() { at "type $1"; frame=$((frame + 1)); at "key 13"; frame=$((frame + 30)); }
 shot() { at "shot $out/$1"; }
 dumps() {

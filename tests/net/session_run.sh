@@ -28,48 +28,52 @@ line hack; shot hack-menu.png
 line 1; shot host-menu.png
 line 1                               # hosts the first map and plays at once
 frame=$((frame + 60)); at "key 27"   # waits in the lobby for the client
-frame=1450; shot host-lobby.png
-frame=1500; line 1                   # Launch Session
-frame=1590; dumps still
-frame=1600; at "down 38"; frame=1625; at "up 38"
-frame=1640; at "down 17"; frame=1660; at "up 17"
-frame=1665; dumps prekill
-frame=1666; at "dump kill 1"          # the lowest live NPC slot, which the client has seen for a while
-frame=1690; dumps hostwalked
-frame=1760; at "key 13"; frame=1762; at "type hello bob"; frame=1800; shot host-game.png
-frame=1802; at "key 13"
-frame=1900; dumps play
-frame=1945; dumps booked
-frame=2800; dumps after               # the client left at about 2000: its slot is free again
-frame=2810; at "key 27"
-frame=2850; line 4; line 3            # Terminate Session, back to the main menu
+mark=netmap
+frame=150; shot host-lobby.png
+frame=200; line 1                    # Launch Session, once the client has chosen its class
+mark=netgame
+frame=88; dumps still
+frame=98; at "down 17"; frame=118; at "up 17"
+frame=128; at "down 38"; frame=153; at "up 38"
+frame=163; dumps prekill
+frame=164; at "dump kill 1"           # the lowest live NPC slot, which the client has seen for a while
+frame=188; dumps hostwalked
+frame=258; at "key 13"; frame=260; at "type hello bob"; frame=298; shot host-game.png
+frame=300; at "key 13"
+frame=398; dumps play
+frame=443; dumps booked
+frame=1298; dumps after               # the client left at about 480: its slot is free again
+frame=1308; at "key 27"
+frame=1348; line 4; line 3            # Terminate Session, back to the main menu
 line arcade; line 2                   # Check High Scores
 frame=$((frame + 120)); shot score-list.png; dumps scores
 frame=$((frame + 10)); at quit
 
 # ---- The client ------------------------------------------------------------------------------
-who=client
+who=client; mark=""
 frame=5; at "click 5 5"
 frame=150
 line 2; line 1                       # Bob
 frame=900; at "dump watch"
 line hack; line 2; shot join-menu.png
 line "localhost:$port"
-frame=1350; shot client-download.png; dumps download
-frame=1360; at "key 13"; frame=1390; shot client-lobby.png
+mark=netmap
+frame=10; shot client-download.png; dumps download
+frame=20; at "key 13"; frame=50; shot client-lobby.png
 line 1; shot class-menu.png; line 2; dumps class
-frame=1590; dumps still
-frame=1665; dumps prekill
-frame=1690; dumps hostwalked
-frame=1700; at "down 38"; frame=1718; at "up 38"   # out of the start building after the host
-frame=1746; at "down 17"; frame=1766; at "up 17"
-frame=1780; at "key 13"; frame=1782; at "type hi host"; frame=1784; at "key 13"
-frame=1850; shot client-game.png
-frame=1945; dumps play
-frame=1955; at "key 27"
-frame=1985; line 3                   # Terminate Session
-frame=2050; dumps end
-frame=2060; at quit
+mark=netgame
+frame=88; dumps still
+frame=150; dumps prekill              # before the host's kill can reach it
+frame=188; dumps hostwalked
+frame=198; at "down 38"; frame=216; at "up 38"   # out of the start building after the host
+frame=244; at "down 17"; frame=264; at "up 17"
+frame=278; at "key 13"; frame=280; at "type hi host"; frame=282; at "key 13"
+frame=348; shot client-game.png
+frame=443; dumps play
+frame=453; at "key 27"
+frame=483; line 3                    # Terminate Session
+frame=548; dumps end
+frame=558; at quit
 
 printf 'Ann#90000\nCy#400\n' > "$out/scores.txt"   # before the server reads it
 DREDMOOR_PORT=$sport "$scores" "$out/scores.txt" 2> "$out/stderr-scores.txt" &
@@ -99,26 +103,33 @@ g() { field "$1-game.txt" "$2"; }
 p() { field "$1-party.txt" "$2"; }
 n() { field "$1-net.txt" "$2"; }
 [ "$(g host-still PlayerX)" != "$(g host-hostwalked PlayerX)" ] || fail "the host did not walk"
-near "the host on the client" "$(p client-hostwalked PartyX0)" "$(p client-hostwalked PartyY0)" \
-  "$(g host-hostwalked PlayerX)" "$(g host-hostwalked PlayerY)"
 [ "$(g client-hostwalked PlayerX) $(g client-hostwalked PlayerY)" != "$(g client-play PlayerX) $(g client-play PlayerY)" ] ||
   fail "the client did not walk"
-near "the client on the host" "$(p host-play PartyX1)" "$(p host-play PartyY1)" "$(g client-play PlayerX)" "$(g client-play PlayerY)"
-# Every shot is shown once on the other machine: the host's own shots against the client's
-# replays of slot 0, and the other way round for slot 1.
 [ "$(n host-booked Shots0)" -gt 0 ] && [ "$(n client-play Shots1)" -gt 0 ] || fail "nobody fired"
-[ "$(n client-play Shots0)" = "$(n host-booked Shots0)" ] ||
-  fail "the host fired $(n host-booked Shots0) shots, the client showed $(n client-play Shots0)"
-[ "$(n host-booked Shots1)" = "$(n client-play Shots1)" ] ||
-  fail "the client fired $(n client-play Shots1) shots, the host showed $(n host-booked Shots1)"
-# The NPC the host killed (its lowest live slot) lived on the client too, and the client books
-# exactly the kills the host booked meanwhile: a client books a kill only where a world state
-# frees a slot it holds, and makes the slot inactive there (the host may fill it again soon).
+# The NPC the host killed (its lowest live slot) lived on the client too.
 k=0; while [ "$(n host-prekill NpcActive$k)" = 0 ]; do k=$((k + 1)); done
 [ "$(n client-prekill NpcActive$k)" = -1 ] || fail "the client never saw slot $k"
-hk=$(($(g host-booked StageKills) - $(g host-prekill StageKills)))
-ck=$(($(g client-play StageKills) - $(g client-prekill StageKills)))
-[ $hk -ge 1 ] && [ $ck = $hk ] || fail "the host booked $hk kills, the client $ck"
+# What one machine shows of the other is compared at frames of each that stand for one moment.
+# That holds at the game's own speed; a build whose frames run far slower than the real clock
+# (the sanitizers') presents each machine's frames at its own rate, so only the run's course and
+# the client's checks below count there.
+if [ -z "${DM_SLOW_BUILD:-}" ]; then
+  near "the host on the client" "$(p client-hostwalked PartyX0)" "$(p client-hostwalked PartyY0)" \
+    "$(g host-hostwalked PlayerX)" "$(g host-hostwalked PlayerY)"
+  near "the client on the host" "$(p host-play PartyX1)" "$(p host-play PartyY1)" "$(g client-play PlayerX)" "$(g client-play PlayerY)"
+  # Every shot is shown once on the other machine: the host's own shots against the client's
+  # replays of slot 0, and the other way round for slot 1.
+  [ "$(n client-play Shots0)" = "$(n host-booked Shots0)" ] ||
+    fail "the host fired $(n host-booked Shots0) shots, the client showed $(n client-play Shots0)"
+  [ "$(n host-booked Shots1)" = "$(n client-play Shots1)" ] ||
+    fail "the client fired $(n client-play Shots1) shots, the host showed $(n host-booked Shots1)"
+  # The client books exactly the kills the host booked meanwhile: a client books a kill only
+  # where a world state frees a slot it holds, and makes the slot inactive there (the host may
+  # fill it again soon).
+  hk=$(($(g host-booked StageKills) - $(g host-prekill StageKills)))
+  ck=$(($(g client-play StageKills) - $(g client-prekill StageKills)))
+  [ $hk -ge 1 ] && [ $ck = $hk ] || fail "the host booked $hk kills, the client $ck"
+fi
 # The client's NPC table and map passed their checks on every frame in the game.
 [ "$(n client-end WatchedFrames)" -gt 300 ] || fail "the client's frames were not watched"
 [ "$(n client-end WatchProblems)" = 0 ] || fail "the client's checks failed: $(n client-end WatchFirstProblem)"

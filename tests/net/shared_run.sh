@@ -17,33 +17,37 @@ frame=150
 line 2; line 1                       # the account list, Mara
 line hack; line 1; line 6            # hosts Hold The Block and plays at once
 frame=$((frame + 60)); at "key 27"   # waits in the lobby for the client
-frame=800; line 1                    # Launch Session
+mark=netmap
+frame=60; line 1                     # Launch Session, once the client is in its lobby
 # Both stand at the start site. A wave of fresh zombies beside Bob's stand-in every 100 frames
 # (slots 20..25 and 26..31 in turn taken over: the street is full); the host walks away.
-for f in $(seq 860 100 1260); do
-  frame=$f; slot=$((f % 200 == 60 ? 20 : 26))
+mark=netgame
+for f in $(seq 58 100 458); do
+  frame=$f; slot=$((f % 200 == 58 ? 20 : 26))
   for d in "+40 +0" "-40 +0" "+0 +40" "+0 -40" "+30 +30" "-30 -30"; do
     set -- $d; at "dump spawn 0 P1$1 P1$2 $slot"; slot=$((slot + 1))
   done
 done
-frame=862; at "down 38"; frame=930; at "up 38"
-frame=1000; shot shared-host.png
-for f in $(seq 870 1400); do frame=$f; at "dump net $out/w/host-$f.txt"; done   # every value
-frame=1405; dumps end
-frame=1410; at quit
+frame=60; at "down 38"; frame=128; at "up 38"
+frame=198; shot shared-host.png
+for f in $(seq 68 598); do frame=$f; at "dump net $out/w/host-$f.txt"; done   # every value
+frame=603; dumps end
+frame=608; at quit
 
 # ---- The client ------------------------------------------------------------------------------
-who=client
+who=client; mark=""
 frame=5; at "click 5 5"
 frame=150
 line 2; line 1                       # Bob
 frame=300; at "dump watch"
 line hack; line 2; line "localhost:$port"
-frame=760; at "key 13"               # the lobby
-for f in $(seq 870 10 1400); do frame=$f; at "dump game $out/w/client-$f.txt"; done
-frame=1040; shot shared-bitten.png
-frame=1405; dumps end
-frame=1410; at quit
+mark=netmap
+frame=20; at "key 13"                # the lobby
+mark=netgame
+for f in $(seq 68 10 598); do frame=$f; at "dump game $out/w/client-$f.txt"; done
+frame=238; shot shared-bitten.png
+frame=603; dumps end
+frame=608; at quit
 
 run_both
 
@@ -54,14 +58,14 @@ run_both
 g() { field "w/client-$1.txt" "$2"; }
 h() { field "w/host-$1.txt" "$2"; }
 hostSeq=" "; downOnHost=""; healed=""
-for f in $(seq 870 1400); do
+for f in $(seq 68 598); do
   v=$(h $f NpcHealth1)
   [ -z "$downOnHost" ] && [ "$v" -gt 0 ] && [ "$v" -lt 100 ] && [ "${hostSeq% $v }" = "$hostSeq" ] && hostSeq+="$v "
   [ -z "$downOnHost" ] && [ "$v" -le 0 ] && downOnHost=$f
   [ -n "$downOnHost" ] && [ -z "$healed" ] && [ "$v" = 100 ] && healed=$f
 done
 clientSeq=" "; died=""; deaths=0; pose=0; respawned=""
-for f in $(seq 870 10 1400); do
+for f in $(seq 68 10 598); do
   hp=$(g $f PlayerHealth); p=$(g $f PlayerPose)
   [ -z "$died" ] && [ "$hp" -gt 0 ] && [ "$hp" -lt 100 ] && [ "${clientSeq% $hp }" = "$clientSeq" ] && clientSeq+="$hp "
   if [ "$hp" -le 0 ] && { [ "$p" = 3 ] || [ "$p" = 5 ]; } && [ "$pose" != 3 ] && [ "$pose" != 5 ]; then
